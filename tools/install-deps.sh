@@ -1,13 +1,27 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those missing.
+# --list prints the list instead (tools/check-build-deps.sh checks it against what the
+# configure step used).
 set -euo pipefail
 packages=(
+  # the tool chain
   build-essential cmake ninja-build pkg-config
+  # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  libjsoncpp-dev libcurl4-openssl-dev libasound2-dev
-  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libqt6uitools6 libgl-dev libxkbcommon-dev
-  fonts-dejavu-core fonts-wqy-microhei xvfb xauth
+  # the core: every stored file is JSON; the headset's mixer through ALSA (pkg-config alsa)
+  libjsoncpp-dev libasound2-dev
+  # the window: Qt Widgets, Network and Test (qt6-base-dev); the layout loader (Qt6UiTools, whose
+  # CMake package needs Qt6OpenGL's); Qt6Gui's CMake package looks for xkbcommon
+  qt6-base-dev qt6-tools-dev libqt6opengl6-dev libxkbcommon-dev
+  # fonts the window and the widget tests draw text with (Latin and Chinese)
+  fonts-dejavu-core fonts-wqy-microhei
+  # looking at the real window as a user would: xvfb-run build/bin/vestra --demo
+  xvfb xauth
 )
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
