@@ -45,19 +45,40 @@ done < <(used_files | sort -u)
 
 declare -A owner_of=()
 problems=()
+declare -A owner_by_path=()
+paths=()
 for f in "${files[@]}"; do
   if [[ $f == pkg-config-module-not-found:* ]]; then
     problems+=("pkg-config module ${f#*:} was looked up but is not installed")
-    continue
+  else
+    paths+=("$f")
   fi
-  line=$(dpkg -S "$f" 2>/dev/null | head -n1) ||
-    line=$(dpkg -S "$(realpath "$f")" 2>/dev/null | head -n1) || line=""
-  if [ -z "$line" ]; then
+done
+# One dpkg -S for all paths (it reads the whole package database each time); a path dpkg does not
+# know as written may be known through its target (merged /usr).
+lookup() {
+  dpkg -S "$@" 2>/dev/null | while IFS= read -r line; do
+    owners=${line%%: /*}
+    printf '%s\t%s\n' "/${line#*: /}" "${owners%%,*}"
+  done
+}
+while IFS=$'\t' read -r path pkg; do owner_by_path[$path]=${pkg%%:*}; done < <(lookup "${paths[@]}")
+unknown=()
+for f in "${paths[@]}"; do [ -n "${owner_by_path[$f]:-}" ] || unknown+=("$f"); done
+if [ ${#unknown[@]} -gt 0 ]; then
+  declare -A real_of=()
+  for f in "${unknown[@]}"; do real_of[$(realpath "$f")]=$f; done
+  while IFS=$'\t' read -r path pkg; do
+    [ -n "${real_of[$path]:-}" ] && owner_by_path[${real_of[$path]}]=${pkg%%:*}
+  done < <(lookup "${!real_of[@]}")
+fi
+for f in "${paths[@]}"; do
+  pkg=${owner_by_path[$f]:-}
+  if [ -z "$pkg" ]; then
     problems+=("$f belongs to no Debian package (installed by hand?)")
-    continue
+  else
+    owner_of[$pkg]+=" $f"
   fi
-  pkg=${line%%: *}
-  owner_of[${pkg%%:*}]+=" $f"
 done
 
 # The closure of the listed packages over Depends and Pre-Depends, among installed packages.
@@ -106,4 +127,4 @@ if [ ${#problems[@]} -gt 0 ]; then
   printf 'check-build-deps: %s\n' "${problems[@]}" >&2
   exit 1
 fi
-echo "check-build-deps: ${#files[@]} files from ${#owner_of[@]} packages, all installed by tools/install-deps.sh"
+echo "check-build-deps: ${#files[@]} files from ${#owner_of[@]} packages (${!owner_of[*]}), all installed by tools/install-deps.sh"
