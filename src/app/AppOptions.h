@@ -18,6 +18,7 @@ struct AppOptions {
     // --tray: start in the tray without showing the window (for starting with the session).
     bool tray = false;
     bool help = false;
+    bool version = false;  // --version: print the program's version and exit
     QString error;  // not empty when the command line is wrong
 };
 

@@ -29,6 +29,8 @@ public:
     FakeSysfs(const FakeSysfs&) = delete;
     FakeSysfs& operator=(const FakeSysfs&) = delete;
 
+    // The folder standing for "/": sys/ and dev/ below it, and room for etc/, proc/, run/...
+    const TempFolder& Root() const { return m_folder; }
     std::filesystem::path SysfsRoot() const { return m_folder.Path() / "sys"; }
     std::filesystem::path DevRoot() const { return m_folder.Path() / "dev"; }
 
