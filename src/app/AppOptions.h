@@ -19,7 +19,7 @@ struct AppOptions {
     bool tray = false;
     bool help = false;
     bool version = false;  // --version: print the program's version and exit
-    QString error;  // not empty when the command line is wrong
+    QString error;         // not empty when the command line is wrong
 };
 
 AppOptions ParseAppOptions(const QStringList& arguments);

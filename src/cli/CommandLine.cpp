@@ -20,8 +20,9 @@ std::vector<std::string> SplitComma(const std::string& text) {
 
 const CommandOption* FindOption(const CommandEntry* command, std::string_view name) {
     if (!command) return nullptr;
-    const auto found = std::find_if(command->options.begin(), command->options.end(),
-                                    [&](const CommandOption& option) { return option.name == name; });
+    const auto found =
+        std::find_if(command->options.begin(), command->options.end(),
+                     [&](const CommandOption& option) { return option.name == name; });
     return found == command->options.end() ? nullptr : &*found;
 }
 
@@ -65,7 +66,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, CliConte
                 return true;
             };
             const CommandOption* own = FindOption(line.command, name);
-            const bool takesValue = name == "--device" || (own && own->value == OptionValue::Required);
+            const bool takesValue =
+                name == "--device" || (own && own->value == OptionValue::Required);
             if (hasValue && !takesValue && name != "--demo") {
                 return refuse(name + " takes no value");
             }
@@ -112,7 +114,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, CliConte
     if (!line.command) return refuse("");
     const CommandEntry& command = *line.command;
     if (words.size() < command.minWords) return refuse(context.command + " needs more arguments");
-    if (words.size() > command.maxWords) return refuse("unexpected argument " + words[command.maxWords]);
+    if (words.size() > command.maxWords) {
+        return refuse(command.maxWords == 0 ? context.command + " takes no arguments"
+                                            : "unexpected argument " + words[command.maxWords]);
+    }
     context.usage = command.usage;
     context.args = std::move(words);
     context.args.insert(context.args.end(), commandOptions.begin(), commandOptions.end());

@@ -11,10 +11,10 @@
 namespace vestra::cli {
 
 enum class CommandLineAction {
-    Run,         // run `command` with the context filled in
-    Help,        // print the usage of `command`, or the general usage when it is null; exit 0
-    Version,     // print the version; exit 0
-    BadUsage,    // print `error` and the usage of `command` (the general one when null); exit 2
+    Run,       // run `command` with the context filled in
+    Help,      // print the usage of `command`, or the general usage when it is null; exit 0
+    Version,   // print the version; exit 0
+    BadUsage,  // print `error` and the usage of `command` (the general one when null); exit 2
 };
 
 struct CommandLine {

@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <iostream>
 #include <optional>
 #include <string>
 

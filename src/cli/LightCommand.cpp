@@ -1,4 +1,3 @@
-#include <iostream>
 #include <optional>
 #include <string>
 
@@ -7,9 +6,6 @@
 #include "cli/LightRecord.h"
 
 namespace vestra::cli {
-namespace {
-
-}  // namespace
 
 int RunLight(CliContext& context) {
     const std::string operation = context.args.empty() ? "" : context.args[0];

@@ -17,7 +17,8 @@ using vestra::cli::CommandLineAction;
 void PrintUsage(std::ostream& out) {
     out << "usage: vestractl [--demo[=LIST]] [--device SEL] [--json] [--trace] COMMAND [ARGS]\n"
            "       vestractl COMMAND --help | --help | --version\n\n"
-           "  --demo[=LIST]  attach emulated products instead of real ones; LIST is a comma list of\n"
+           "  --demo[=LIST]  attach emulated products instead of real ones; LIST is a comma list "
+           "of\n"
            "                 keyboard, keyboard-receiver, mouse, mouse-receiver, pad, headset\n"
            "  --device SEL   keyboard, mouse, pad, headset or an index from `list`\n"
            "  --json         machine-readable output\n"

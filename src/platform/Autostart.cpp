@@ -11,23 +11,24 @@ namespace fs = std::filesystem;
 namespace {
 
 // An Exec argument with characters the desktop entry format reserves goes in double quotes,
-// with ", `, $ and \ escaped; a literal % is always doubled (field codes start with %).
+// with ", `, $ and \ escaped by a backslash; a literal % is doubled (field codes start with %).
+// The value is then a string value, whose own escaping doubles every backslash.
 std::string ExecArgument(const std::string& word) {
-    std::string escaped;
+    std::string quoted;
     bool quote = word.empty();
     for (char c : word) {
         if (c == '%') {
-            escaped += "%%";
+            quoted += "%%";
             continue;
         }
         if (c == '"' || c == '`' || c == '$' || c == '\\') {
-            escaped += '\\';
+            quoted += "\\\\";
             quote = true;
         }
         if (std::string_view(" \t\n'><~|&;*?#()").find(c) != std::string_view::npos) quote = true;
-        escaped += c;
+        quoted += c == '\\' ? "\\\\" : std::string(1, c);
     }
-    return quote ? '"' + escaped + '"' : escaped;
+    return quote ? '"' + quoted + '"' : quoted;
 }
 
 std::string EntryText(const std::string& program) {
@@ -35,7 +36,9 @@ std::string EntryText(const std::string& program) {
            "Type=Application\n"
            "Name=Vestra\n"
            "Comment=Keyboard, mouse, pad and headset settings, in the tray\n"
-           "Exec=" + ExecArgument(program) + " --tray\n"
+           "Exec=" +
+           ExecArgument(program) +
+           " --tray\n"
            "Icon=vestra\n"
            "Terminal=false\n"
            "X-GNOME-Autostart-enabled=true\n";

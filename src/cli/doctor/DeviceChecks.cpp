@@ -59,8 +59,8 @@ std::vector<DoctorCheck> CheckDevices(const std::vector<SupportedNode>& nodes) {
         DoctorCheck& check = products[node.product];
         if (check.topic.empty()) {
             check.topic = ProductName(node.product);
-            check.finding = UsbId(node.node.attributes.vendorId, node.node.attributes.productId) +
-                            " present:";
+            check.finding =
+                UsbId(node.node.attributes.vendorId, node.node.attributes.productId) + " present:";
         }
         check.finding += " " + node.node.name;
     }
@@ -83,8 +83,8 @@ std::vector<DoctorCheck> CheckNodeAccess(const DoctorMachine& machine,
             check.finding = shown + " opens for reading and writing";
         } else {
             check.verdict = Verdict::Error;
-            check.finding = "cannot open " + shown + " for reading and writing: " +
-                            std::strerror(error);
+            check.finding =
+                "cannot open " + shown + " for reading and writing: " + std::strerror(error);
             if (error == EACCES || error == EPERM) {
                 if (rules.empty()) {
                     check.fix = RuleInstallFix(machine);
@@ -92,10 +92,13 @@ std::vector<DoctorCheck> CheckNodeAccess(const DoctorMachine& machine,
                     check.finding += " (the rule was installed after the device was plugged in)";
                     check.fix = RuleApplyFix();
                 } else {
-                    check.finding += " (the rule is installed; the node is given to the active "
-                                     "local session only)";
-                    check.fix = "# see the session finding; or unplug the device and plug it in "
-                                "again\n" + RuleApplyFix();
+                    check.finding +=
+                        " (the rule is installed; the node is given to the active "
+                        "local session only)";
+                    check.fix =
+                        "# see the session finding; or unplug the device and plug it in "
+                        "again\n" +
+                        RuleApplyFix();
                 }
             } else if (error == ENOENT) {
                 check.fix = "sudo udevadm trigger --subsystem-match=hidraw --action=add";
@@ -112,14 +115,16 @@ DoctorCheck CheckHolders(const DoctorMachine& machine, const std::vector<Support
         check.finding = "no device to look for";
         return check;
     }
-    std::vector<std::string> held;   // "hidraw3 by 1234 (name)"
+    std::vector<std::string> held;  // "hidraw3 by 1234 (name)"
     std::vector<std::string> window;
     std::vector<std::string> pids;
     std::error_code error;
     for (fs::directory_iterator it(machine.Under("/proc"), error), end; !error && it != end;
          it.increment(error)) {
         const std::string pid = it->path().filename().string();
-        if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](unsigned char c) { return std::isdigit(c); })) continue;
+        if (pid.empty() ||
+            !std::all_of(pid.begin(), pid.end(), [](unsigned char c) { return std::isdigit(c); }))
+            continue;
         if (std::stoll(pid) == machine.selfPid) continue;
         std::error_code fdError;
         for (fs::directory_iterator fd(it->path() / "fd", fdError), fdEnd; !fdError && fd != fdEnd;
@@ -147,8 +152,9 @@ DoctorCheck CheckHolders(const DoctorMachine& machine, const std::vector<Support
         return check;
     }
     check.verdict = Verdict::Warning;
-    check.finding = "held open by another program, which may take the replies or change the "
-                    "settings meanwhile:";
+    check.finding =
+        "held open by another program, which may take the replies or change the "
+        "settings meanwhile:";
     for (const std::string& entry : held) check.finding += " " + entry;
     check.fix = "# close that program, or stop it:\nkill";
     std::sort(pids.begin(), pids.end());

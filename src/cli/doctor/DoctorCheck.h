@@ -14,7 +14,7 @@ enum class Verdict {
 };
 
 struct DoctorCheck {
-    std::string topic;    // "session", "device", "hidraw3", "udev rule", ...
+    std::string topic;  // "session", "device", "hidraw3", "udev rule", ...
     Verdict verdict = Verdict::Pass;
     std::string finding;  // one sentence
     std::string fix;      // shell lines to copy; empty when there is nothing to do

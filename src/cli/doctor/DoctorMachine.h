@@ -19,7 +19,7 @@ struct DoctorMachine {
     std::filesystem::path root = "/";
     std::string sessionId;  // $XDG_SESSION_ID; empty when unset
     uid_t uid = 0;
-    pid_t selfPid = 0;                      // not counted among the processes holding a node
+    pid_t selfPid = 0;                       // not counted among the processes holding a node
     std::filesystem::path expectedRuleFile;  // the rule this build generated; empty when unknown
     NodeOpener openNode;                     // open(2) when not set
 

@@ -19,8 +19,7 @@ constexpr const char* kRuleFolders[] = {"/etc/udev/rules.d", "/run/udev/rules.d"
 // The path as the machine knows it, without the root folder in front.
 std::string OnMachine(const DoctorMachine& machine, const fs::path& path) {
     const fs::path relative = path.lexically_relative(machine.root);
-    return relative.empty() || *relative.begin() == ".." ? path.string()
-                                                         : "/" + relative.string();
+    return relative.empty() || *relative.begin() == ".." ? path.string() : "/" + relative.string();
 }
 
 // The rule lines that matter: comments, blank lines and surrounding spaces dropped.
@@ -74,8 +73,8 @@ std::string RuleInstallFix(const DoctorMachine& machine) {
         return "# install vestra's package, or `sudo cmake --install build` in the source tree\n" +
                RuleApplyFix();
     }
-    return "sudo install -m 0644 '" + machine.expectedRuleFile.string() +
-           "' /etc/udev/rules.d/" + kRuleName + "\n" + RuleApplyFix();
+    return "sudo install -m 0644 '" + machine.expectedRuleFile.string() + "' /etc/udev/rules.d/" +
+           kRuleName + "\n" + RuleApplyFix();
 }
 
 DoctorCheck CheckRuleInstalled(const DoctorMachine& machine, const std::vector<fs::path>& rules) {
@@ -128,8 +127,9 @@ DoctorCheck CheckRuleContent(const DoctorMachine& machine, const std::vector<fs:
         }
         if (RuleLines(*installed) != wanted) {
             check.verdict = Verdict::Warning;
-            check.finding = OnMachine(machine, rule) +
-                            " differs from this version's rule (devices added since may be missing)";
+            check.finding =
+                OnMachine(machine, rule) +
+                " differs from this version's rule (devices added since may be missing)";
             check.fix = "sudo install -m 0644 '" + machine.expectedRuleFile.string() + "' '" +
                         OnMachine(machine, rule) + "'\n" + RuleApplyFix();
             return check;

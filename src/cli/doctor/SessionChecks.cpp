@@ -42,8 +42,9 @@ DoctorCheck CheckSession(const DoctorMachine& machine) {
                     (active ? ", active" : ", not active") + (remote ? ", remote" : ", local");
     if (remote || seat.empty()) {
         check.verdict = Verdict::Warning;
-        check.finding += ": the udev rule gives the devices to the user at the machine's seat, "
-                         "not to this session";
+        check.finding +=
+            ": the udev rule gives the devices to the user at the machine's seat, "
+            "not to this session";
         check.fix = "# run vestractl from a terminal of the desktop session at the machine";
     } else if (!active) {
         check.verdict = Verdict::Warning;

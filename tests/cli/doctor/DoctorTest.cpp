@@ -68,9 +68,7 @@ public:
         m_sysfs.Add(3, UsbNode(0x320F, 0x1000, 1));
         m_refused.insert("hidraw2");
     }
-    void AddHeadset() {
-        m_sysfs.Add(5, UsbNode(0x0C76, 0x1630, 3));
-    }
+    void AddHeadset() { m_sysfs.Add(5, UsbNode(0x0C76, 0x1630, 3)); }
     void Refuse(const std::string& node) { m_refused.insert(node); }
     void Age(const std::string& relative, std::chrono::minutes age) {
         fs::last_write_time(Root() / relative, fs::file_time_type::clock::now() - age);
@@ -160,8 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "/etc/udev/rules.d/70-vestra.rules\nsudo udevadm control --reload-rules", 2},
         MachineCase{"RuleMissing", true, false, 0, false, nullptr, "udev rule", Verdict::Error,
                     "not installed", "sudo install -m 0644 '", 2},
-        MachineCase{"RuleDuplicated", true, false, 2, false, nullptr, "udev rule",
-                    Verdict::Warning,
+        MachineCase{"RuleDuplicated", true, false, 2, false, nullptr, "udev rule", Verdict::Warning,
                     "installed 2 times: /etc/udev/rules.d/70-vestra.rules "
                     "/usr/lib/udev/rules.d/70-vestra.rules",
                     "sudo rm '/etc/udev/rules.d/70-vestra.rules'\n", 1},
