@@ -66,6 +66,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, CliConte
                 return true;
             };
             const CommandOption* own = FindOption(line.command, name);
+            const bool global = name == "--json" || name == "--trace" || name == "--demo" ||
+                                name == "--help" || name == "--version" || name == "--device";
+            if (!global && !own) return refuse("unknown option " + name);
             const bool takesValue =
                 name == "--device" || (own && own->value == OptionValue::Required);
             if (hasValue && !takesValue && name != "--demo") {
@@ -84,15 +87,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, CliConte
                 version = true;
             } else if (name == "--device") {
                 if (!value(options.device)) return refuse("--device needs a value");
-            } else if (own) {
+            } else {
                 commandOptions.push_back(name);
                 if (own->value == OptionValue::Required) {
                     std::string text;
                     if (!value(text)) return refuse(name + " needs a value");
                     commandOptions.push_back(text);
                 }
-            } else {
-                return refuse("unknown option " + name);
             }
         } else if (!line.command) {
             line.command = FindCommand(argument);

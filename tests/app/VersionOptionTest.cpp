@@ -1,4 +1,4 @@
-// `vestra --version`: answered from the build's version, before (and without) a display.
+// `vestra --version` and `--help`: answered before (and without) a display.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -17,19 +17,32 @@ TEST(VersionOptionTest, IsParsedAlongsideOtherOptions) {
     EXPECT_FALSE(ParseAppOptions({"vestra", "--tray"}).version);
 }
 
-TEST(VersionOptionTest, PrintsTheBuildsVersionWithoutADisplay) {
-    const std::string command =
-        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") + VESTRA_PATH +
-        " --version";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
+struct ProgramRun {
+    int exitCode = -1;
     std::string out;
+};
+
+ProgramRun RunWithoutDisplay(const std::string& arguments) {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                                std::string(VESTRA_PATH) + " " + arguments + " 2>&1";
+    ProgramRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
     char buffer[256];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
     const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(out, "vestra " + std::string(kVersion) + "\n");
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    return run;
+}
+
+TEST(VersionOptionTest, AnsweredWithoutADisplay) {
+    const ProgramRun version = RunWithoutDisplay("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "vestra " + std::string(kVersion) + "\n");
+
+    const ProgramRun help = RunWithoutDisplay("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: vestra ", 0), 0u) << help.out;
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Refused with exit 2 and the command's usage.
         CommandLineCase{"UnknownOption", "list --foo", 2, "",
                         "unknown option --foo\nusage: vestractl [--demo[=LIST]] [--json] list"},
+        CommandLineCase{"UnknownOptionWithValue", "list --foo=1", 2, "", "unknown option --foo"},
         CommandLineCase{"OtherCommandsOption", "list --force", 2, "", "unknown option --force"},
         CommandLineCase{"StrayWord", "power now", 2, "", "power takes no arguments"},
         CommandLineCase{"MissingWord", "dpi", 2, "",
