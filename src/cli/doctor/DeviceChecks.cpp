@@ -78,7 +78,13 @@ std::vector<DoctorCheck> CheckNodeAccess(const DoctorMachine& machine,
         const std::string shown = "/dev/" + node.node.name;
         const int fd = OpenNode(machine, node.device.string());
         const int error = errno;
-        if (fd >= 0) {
+        if (fd >= 0 && machine.uid == 0) {
+            close(fd);
+            // root opens every node; whether the desktop user can is what matters.
+            check.verdict = Verdict::CannotTell;
+            check.finding = shown + " opens for root, which says nothing of the desktop user";
+            check.fix = "vestractl doctor  # as the user who runs vestra";
+        } else if (fd >= 0) {
             close(fd);
             check.finding = shown + " opens for reading and writing";
         } else {

@@ -79,11 +79,11 @@ public:
         fs::create_symlink("/dev/" + node, Root() / "proc" / pid / "fd" / "7");
     }
 
-    std::vector<DoctorCheck> Run(const std::string& sessionId = "3") const {
+    std::vector<DoctorCheck> Run(const std::string& sessionId = "3", uid_t uid = 1000) const {
         DoctorMachine machine;
         machine.root = Root();
         machine.sessionId = sessionId;
-        machine.uid = 1000;
+        machine.uid = uid;
         machine.selfPid = 1;
         machine.expectedRuleFile = m_expectedRule;
         machine.openNode = [this](const std::string& node, int flags) {
@@ -172,6 +172,15 @@ INSTANTIATE_TEST_SUITE_P(
         MachineCase{"HeldByTheWindow", true, false, 1, false, "vestra", "other programs",
                     Verdict::Pass, "held by the window: hidraw3 by 4242 (vestra)", "", 0}),
     [](const testing::TestParamInfo<MachineCase>& info) { return std::string(info.param.name); });
+
+TEST(DoctorAccessTest, RootOpeningANodeProvesNothingForTheUser) {
+    Machine machine;
+    machine.Write("usr/lib/udev/rules.d/70-vestra.rules", kRule);
+    machine.AddKeyboard();
+    const std::vector<DoctorCheck> checks = machine.Run("3", 0);
+    EXPECT_EQ(Find(checks, "hidraw3")->verdict, Verdict::CannotTell) << Describe(checks);
+    EXPECT_EQ(DoctorExitCode(checks), 0) << Describe(checks);
+}
 
 TEST(DoctorRuleTest, AnInstalledRuleThatDiffersFromThisBuildsIsReplacedInPlace) {
     Machine machine;
