@@ -100,6 +100,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, CliConte
             if (!line.command) return refuse("unknown command " + argument);
             context.command = argument;
         } else {
+            // The commands find their own options among their words by name, so a word after
+            // `--` spelled like one of them would be taken for it.
+            const std::string name = argument.substr(0, argument.find('='));
+            if (FindOption(line.command, name)) {
+                return refuse(argument + " after -- would be read as the option " + name);
+            }
             words.push_back(argument);
         }
     }

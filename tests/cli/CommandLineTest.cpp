@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"OwnOptionBeforeWords", "profile --kind=pad list", 0, "", ""},
         // `--` ends the options: what follows is a word even when it looks like an option.
         CommandLineCase{"WordAfterDoubleDash", "macro add -- --turbo", 0, "\"--turbo\"", ""},
+        CommandLineCase{"OwnOptionNameAfterDoubleDash", "macro add -- --force", 2, "",
+                        "--force after -- would be read as the option --force"},
         // Refused with exit 2 and the command's usage.
         CommandLineCase{"UnknownOption", "list --foo", 2, "",
                         "unknown option --foo\nusage: vestractl [--demo[=LIST]] [--json] list"},
