@@ -47,12 +47,8 @@ bool RuleNewerThan(const std::vector<fs::path>& rules, const fs::path& node) {
 
 }  // namespace
 
-std::vector<DoctorCheck> CheckDevices(const std::vector<SupportedNode>& nodes) {
-    if (nodes.empty()) {
-        return {{"devices", Verdict::Warning,
-                 "no supported keyboard, mouse, mouse pad or headset is connected",
-                 "# plug the device in (or its receiver); `lsusb` lists what the machine sees"}};
-    }
+std::vector<DoctorCheck> CheckDevices(const std::vector<SupportedNode>& nodes,
+                                      const std::vector<SupportedUsbDevice>& usbDevices) {
     // One finding per product, naming its nodes.
     std::map<hid::ProductCode, DoctorCheck> products;
     for (const SupportedNode& node : nodes) {
@@ -63,6 +59,20 @@ std::vector<DoctorCheck> CheckDevices(const std::vector<SupportedNode>& nodes) {
                 UsbId(node.node.attributes.vendorId, node.node.attributes.productId) + " present:";
         }
         check.finding += " " + node.node.name;
+    }
+    for (const SupportedUsbDevice& device : usbDevices) {
+        if (products.count(device.product)) continue;
+        products[device.product] = {
+            ProductName(device.product), Verdict::Error,
+            UsbId(device.vendorId, device.productId) + " is on USB (" + device.name +
+                ") without the hidraw node of its configuration interface, so it cannot be "
+                "reached",
+            "sudo modprobe hidraw usbhid\n# then unplug the device and plug it in again"};
+    }
+    if (products.empty()) {
+        return {{"devices", Verdict::Warning,
+                 "no supported keyboard, mouse, mouse pad or headset is connected",
+                 "# plug the device in (or its receiver); `lsusb` lists what the machine sees"}};
     }
     std::vector<DoctorCheck> checks;
     for (auto& [product, check] : products) checks.push_back(std::move(check));

@@ -11,8 +11,10 @@
 
 namespace vestra::doctor {
 
-// One finding per supported product present, or one warning when none is.
-std::vector<DoctorCheck> CheckDevices(const std::vector<SupportedNode>& nodes);
+// One finding per supported product present, or one warning when none is. A product on USB
+// whose interface has no hidraw node cannot be reached at all.
+std::vector<DoctorCheck> CheckDevices(const std::vector<SupportedNode>& nodes,
+                                      const std::vector<SupportedUsbDevice>& usbDevices);
 // Each node opened for reading and writing, as the program opens it. The fix for a refused
 // open depends on the rule: missing, or newer than the node (udev has not applied it yet).
 std::vector<DoctorCheck> CheckNodeAccess(const DoctorMachine& machine,

@@ -23,7 +23,7 @@ std::vector<DoctorCheck> RunDoctor(const DoctorMachine& machine) {
     checks.push_back(CheckSandbox(machine));
     checks.push_back(CheckRuleInstalled(machine, rules));
     checks.push_back(CheckRuleContent(machine, rules));
-    Append(checks, CheckDevices(nodes));
+    Append(checks, CheckDevices(nodes, FindSupportedUsbDevices(machine)));
     Append(checks, CheckNodeAccess(machine, nodes, rules));
     checks.push_back(CheckHolders(machine, nodes));
     Append(checks, CheckSoundCard(machine, nodes));

@@ -1,6 +1,7 @@
 #include "cli/doctor/SupportedNodes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <system_error>
 
@@ -10,6 +11,18 @@ namespace vestra::doctor {
 namespace fs = std::filesystem;
 
 namespace {
+
+// sysfs writes idVendor and idProduct as four hexadecimal digits and a line end.
+std::optional<uint32_t> ReadHex(const DoctorMachine& machine, const std::string& file) {
+    const std::optional<std::string> text = machine.Read(file);
+    if (!text) return std::nullopt;
+    uint32_t value = 0;
+    const char* first = text->data();
+    const char* last = first + text->find_last_not_of("\n ") + 1;
+    const auto [end, problem] = std::from_chars(first, last, value, 16);
+    if (problem != std::errc() || end != last || first == last) return std::nullopt;
+    return value;
+}
 
 int NodeNumber(const std::string& name) {
     return std::atoi(name.c_str() + std::min<size_t>(name.size(), 6));
@@ -40,6 +53,29 @@ std::vector<SupportedNode> FindSupportedNodes(const DoctorMachine& machine) {
     std::sort(found.begin(), found.end(), [](const SupportedNode& a, const SupportedNode& b) {
         return NodeNumber(a.node.name) < NodeNumber(b.node.name);
     });
+    return found;
+}
+
+std::vector<SupportedUsbDevice> FindSupportedUsbDevices(const DoctorMachine& machine) {
+    std::vector<SupportedUsbDevice> found;
+    std::error_code error;
+    for (fs::directory_iterator it(machine.Under("/sys/bus/usb/devices"), error), end;
+         !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const std::string folder = "/sys/bus/usb/devices/" + name;
+        const std::optional<uint32_t> vendor = ReadHex(machine, folder + "/idVendor");
+        const std::optional<uint32_t> product = ReadHex(machine, folder + "/idProduct");
+        if (!vendor || !product) continue;  // an interface, not a device
+        for (const hid::InterfaceEntry& row : hid::SupportedInterfaces()) {
+            if (row.vendorId == *vendor && row.productId == *product) {
+                found.push_back({name, row.vendorId, row.productId, row.productCode});
+                break;
+            }
+        }
+    }
+    std::sort(
+        found.begin(), found.end(),
+        [](const SupportedUsbDevice& a, const SupportedUsbDevice& b) { return a.name < b.name; });
     return found;
 }
 

@@ -21,6 +21,17 @@ struct SupportedNode {
 // only the interfaces of the supported-interface table matter.
 std::vector<SupportedNode> FindSupportedNodes(const DoctorMachine& machine);
 
+// A supported product on the USB bus, whether or not it has hidraw nodes.
+struct SupportedUsbDevice {
+    std::string name;  // the sysfs name, "1-4"
+    uint16_t vendorId = 0;
+    uint16_t productId = 0;
+    hid::ProductCode product = hid::ProductCode::None;
+};
+
+// From /sys/bus/usb/devices, in name order.
+std::vector<SupportedUsbDevice> FindSupportedUsbDevices(const DoctorMachine& machine);
+
 // "keyboard", "keyboard receiver", "mouse", "mouse receiver", "mouse pad", "headset"
 const char* ProductName(hid::ProductCode product);
 // "320f:1000"

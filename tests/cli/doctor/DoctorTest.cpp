@@ -173,6 +173,25 @@ INSTANTIATE_TEST_SUITE_P(
                     Verdict::Pass, "held by the window: hidraw3 by 4242 (vestra)", "", 0}),
     [](const testing::TestParamInfo<MachineCase>& info) { return std::string(info.param.name); });
 
+// On USB, but the interface the program talks to has no hidraw node: nothing can reach it.
+TEST(DoctorDeviceTest, AProductWithoutItsConfigurationNodeIsAnError) {
+    Machine machine;
+    machine.Write("usr/lib/udev/rules.d/70-vestra.rules", kRule);
+    machine.Write("sys/bus/usb/devices/1-9/idVendor", "320f\n");
+    machine.Write("sys/bus/usb/devices/1-9/idProduct", "2224\n");
+    machine.Write("sys/bus/usb/devices/1-9:1.0/bInterfaceNumber", "00\n");
+    machine.AddKeyboard();
+    const std::vector<DoctorCheck> checks = machine.Run();
+    const DoctorCheck* mouse = Find(checks, "mouse");
+    ASSERT_NE(mouse, nullptr) << Describe(checks);
+    EXPECT_EQ(mouse->verdict, Verdict::Error);
+    EXPECT_NE(mouse->finding.find("320f:2224 is on USB (1-9)"), std::string::npos)
+        << mouse->finding;
+    EXPECT_NE(mouse->fix.find("modprobe hidraw"), std::string::npos);
+    EXPECT_EQ(Find(checks, "keyboard")->verdict, Verdict::Pass) << Describe(checks);
+    EXPECT_EQ(Find(checks, "devices"), nullptr);
+}
+
 TEST(DoctorAccessTest, RootOpeningANodeProvesNothingForTheUser) {
     Machine machine;
     machine.Write("usr/lib/udev/rules.d/70-vestra.rules", kRule);
