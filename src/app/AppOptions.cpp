@@ -21,6 +21,8 @@ AppOptions ParseAppOptions(const QStringList& arguments) {
             options.tray = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else {
             options.error = "unknown option " + argument;
             return options;
@@ -35,13 +37,15 @@ AppOptions ParseAppOptions(const QStringList& arguments) {
 
 QString AppUsage() {
     return "usage: vestra [--demo[=PRODUCT,...]] [--tray] [--screenshot FILE [--tab KIND]]\n"
+           "       vestra --help | --version\n"
            "  --demo          run against the built-in device emulator (products: keyboard,\n"
            "                  keyboard-receiver, mouse, mouse-receiver, pad, headset)\n"
            "  --tray          start in the tray; the window shows when the tray icon is clicked\n"
            "                  or the program is started again\n"
            "  --screenshot F  write the main window as a PNG once the devices are read, then exit\n"
            "  --tab KIND      with --screenshot: show this device's page (keyboard, mouse, pad,\n"
-           "                  headset)\n";
+           "                  headset)\n"
+           "  --version       print the version and exit\n";
 }
 
 }  // namespace vestra::app

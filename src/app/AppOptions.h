@@ -18,7 +18,8 @@ struct AppOptions {
     // --tray: start in the tray without showing the window (for starting with the session).
     bool tray = false;
     bool help = false;
-    QString error;  // not empty when the command line is wrong
+    bool version = false;  // --version: print the program's version and exit
+    QString error;         // not empty when the command line is wrong
 };
 
 AppOptions ParseAppOptions(const QStringList& arguments);

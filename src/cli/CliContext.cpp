@@ -19,4 +19,8 @@ void CliContext::PrintError(const std::string& message) const {
     std::cerr << "vestractl: " << message << '\n';
 }
 
+void CliContext::PrintUsage() const {
+    std::cerr << usage << '\n';
+}
+
 }  // namespace vestra::cli

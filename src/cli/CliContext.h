@@ -4,6 +4,7 @@
 #include <json/value.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vestra::cli {
@@ -19,12 +20,17 @@ struct CliOptions {
 struct CliContext {
     CliOptions options;
     std::string command;
-    std::vector<std::string> args;  // the words after the command
+    // The command's words, then the command's own options (each name, then its value if it
+    // takes one), wherever they were given; the global options are taken out.
+    std::vector<std::string> args;
+    std::string_view usage;  // the command's usage text
 
     // Prints a JSON document on standard output in the indented form.
     void PrintJson(const Json::Value& value) const;
     // Prints an error line on standard error, prefixed with "vestractl: ".
     void PrintError(const std::string& message) const;
+    // Prints the command's usage on standard error, for a command line it refuses.
+    void PrintUsage() const;
 };
 
 }  // namespace vestra::cli

@@ -1,6 +1,7 @@
-// The vestractl commands by name.
+// The vestractl commands by name, with the arguments and options each one takes.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -11,13 +12,26 @@ namespace vestra::cli {
 // A command returns the process exit code: 0 done, 1 refused or failed, 2 bad usage.
 using CommandFunction = int (*)(CliContext&);
 
+enum class OptionValue { None, Required };
+
+// An option of one command, such as `macro delete N --force` or `watch --for S`.
+struct CommandOption {
+    std::string_view name;  // with its dashes: "--force"
+    OptionValue value;
+};
+
 struct CommandEntry {
     std::string_view name;
     CommandFunction run;
-    std::string_view usage;  // one line for the help text
+    std::string_view summary;  // its lines in `vestractl --help`
+    std::string_view usage;    // printed for `COMMAND --help` and for a command line it refuses
+    std::span<const CommandOption> options;
+    size_t minWords;  // the words after the command, options not counted
+    size_t maxWords;
 };
 
 std::span<const CommandEntry> Commands();
+const CommandEntry* FindCommand(std::string_view name);
 
 // The commands, each in its own file.
 int RunList(CliContext& context);
@@ -34,6 +48,8 @@ int RunSensorHeight(CliContext& context);
 int RunShoot(CliContext& context);
 int RunPower(CliContext& context);
 int RunHeadset(CliContext& context);
+int RunDoctor(CliContext& context);
+int RunAutostart(CliContext& context);
 
 // `light` for the mouse pad and the headset; kNotPadOrHeadset when the selected device is
 // another kind, which the keyboard's `light` then handles.

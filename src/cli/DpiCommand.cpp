@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <iostream>
 #include <optional>
 #include <string>
 
@@ -10,12 +9,6 @@
 
 namespace vestra::cli {
 namespace {
-
-constexpr const char* kUsage =
-    "usage: vestractl [--device SEL] [--json] dpi get [STAGE]\n"
-    "       vestractl [--device SEL] dpi set STAGE VALUE | enable STAGE | disable STAGE |\n"
-    "                 select STAGE | color STAGE RRGGBB\n"
-    "  STAGE: 0-3; VALUE: DPI, rounded down to the sensor's steps and kept within its range";
 
 // Stages the profile does not hold yet show as off with value 0, as the mouse gets them.
 DpiStage StageAt(const CHalvorinMouseDevice& mouse, int stage) {
@@ -111,7 +104,7 @@ int RunDpi(CliContext& context) {
     const bool valid = (operation == "get" && args.size() <= 2) || (oneStage && args.size() == 2) ||
                        ((operation == "set" || operation == "color") && args.size() == 3);
     if (!valid) {
-        std::cerr << kUsage << '\n';
+        context.PrintUsage();
         return 2;
     }
     std::optional<int> stage;

@@ -18,15 +18,6 @@
 namespace vestra::cli {
 namespace {
 
-
-constexpr const char* kUsage =
-    "usage: vestractl [--device SEL] [--json] headset get\n"
-    "       vestractl headset eq get | preset 1-12 | band 0-9 VALUE | custom NAME | delete |\n"
-    "                 save NAME [V0 ... V9]\n"
-    "       vestractl headset mic level 0-100 | mute on|off\n"
-    "       vestractl headset monitor level 0-100 | mute on|off\n"
-    "       vestractl headset voice on|off | type 1-4";
-
 constexpr int kBandLimit = 20;  // the band sliders run -20 to +20
 
 std::optional<bool> OnOff(const std::string& text) {
@@ -219,7 +210,7 @@ int RunHeadset(CliContext& context) {
     const std::string what = args.empty() ? "" : args[0];
     if (!(what == "get" && args.size() == 1) && what != "eq" && what != "mic" &&
         what != "monitor" && what != "voice") {
-        std::cerr << kUsage << '\n';
+        context.PrintUsage();
         return 2;
     }
     int exitCode = 0;
@@ -234,7 +225,7 @@ int RunHeadset(CliContext& context) {
         result = RunLevels(context, headset);
     }
     if (result == 2) {
-        std::cerr << kUsage << '\n';
+        context.PrintUsage();
         return 2;
     }
     if (session->demoLibrary && !DemoAudioState::Save(*session->demoLibrary)) {

@@ -41,10 +41,6 @@ RecordFields InfoFields(const DeviceInfo& info, DeviceKind kind) {
 }  // namespace
 
 int RunInfo(CliContext& context) {
-    if (!context.args.empty()) {
-        context.PrintError("info takes no arguments");
-        return 2;
-    }
     int exitCode = 0;
     std::optional<SelectedDevice> device = SelectDevice(context, exitCode);
     if (!device) return exitCode;

@@ -17,14 +17,6 @@ namespace {
 
 using protocol::KeyCode;
 
-constexpr const char* kUsage =
-    "usage: vestractl [--device SEL] [--json] keymap get [KEY] | set KEY FUNCTION | reset KEY\n"
-    "  KEY: a key position number or a key name (A, F1, Esc, LCtrl, KP5, ...); on the mouse\n"
-    "       left, right, middle, forward, back, dpi-up, dpi-down, dpi-cycle, gm, m8, fire\n"
-    "  FUNCTION: default, key:B, key:LCtrl+C, mouse:left, wheel:up:3, swing:1:3, dpi:2,\n"
-    "            fire:INTERVAL:COUNT, media:volume-up, system:1, macro:N[:mode=M|:repeat=R],\n"
-    "            gun:N, or three hex bytes such as 20,00,05";
-
 KeyCode CodeOf(const KeyAssignment& key) {
     return {key.code[0], key.code[1], key.code[2]};
 }
@@ -227,7 +219,7 @@ int RunKeymap(CliContext& context) {
                        (operation == "set" && args.size() == 3) ||
                        (operation == "reset" && args.size() == 2);
     if (!valid) {
-        std::cerr << kUsage << '\n';
+        context.PrintUsage();
         return 2;
     }
     int exitCode = 0;

@@ -1,4 +1,3 @@
-#include <iostream>
 #include <optional>
 #include <string>
 
@@ -7,19 +6,11 @@
 #include "cli/LightRecord.h"
 
 namespace vestra::cli {
-namespace {
-
-constexpr const char* kUsage =
-    "usage: vestractl [--device SEL] [--json] light get\n"
-    "       vestractl [--device SEL] light set [--mode N] [--brightness 0-4] [--speed 0-4]\n"
-    "                 [--direction forward|backward] [--color RRGGBB] [--multicolor on|off]";
-
-}  // namespace
 
 int RunLight(CliContext& context) {
     const std::string operation = context.args.empty() ? "" : context.args[0];
     if (!(operation == "get" && context.args.size() == 1) && operation != "set") {
-        std::cerr << kUsage << '\n';
+        context.PrintUsage();
         return 2;
     }
     if (const int pad = RunPadHeadsetLight(context); pad != kNotPadOrHeadset) return pad;
@@ -42,7 +33,7 @@ int RunLight(CliContext& context) {
 
     LightInfoRecord light = keyboard.LightInfo();
     if (!ApplyLightOptions(context, keyboard, light)) {
-        std::cerr << kUsage << '\n';
+        context.PrintUsage();
         return 2;
     }
     keyboard.SetLightInfo(light);

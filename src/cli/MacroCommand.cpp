@@ -13,11 +13,6 @@
 namespace vestra::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: vestractl [--device keyboard|mouse] [--json] macro list | add NAME | delete N "
-    "[--force]\n"
-    "       | rename N NAME | show N | import FILE | export N FILE";
-
 std::string Reason(MacroOutcome outcome) {
     switch (outcome) {
         case MacroOutcome::Done:
@@ -212,7 +207,7 @@ int RunMacro(CliContext& context) {
         outcome = library.Export(number, words[2]);
         if (outcome == MacroOutcome::Done) std::cout << "exported macro " << words[1] << '\n';
     } else {
-        std::cerr << kUsage << '\n';
+        context.PrintUsage();
         return 2;
     }
     if (outcome != MacroOutcome::Done) {

@@ -13,7 +13,6 @@ namespace {
 
 struct MouseValue {
     const char* command;
-    const char* usage;
     const char* rangeError;
     const char* written;   // what ReportWrite names
     const char* jsonKey;
@@ -25,8 +24,6 @@ struct MouseValue {
 
 const MouseValue kPolling = {
     "polling",
-    "usage: vestractl [--device SEL] [--json] polling get | set N\n"
-    "  N: the mouse's polling-rate option 0-4",
     "the polling-rate option must be 0-4",
     "the polling rate",
     "pollingIndex",
@@ -38,8 +35,6 @@ const MouseValue kPolling = {
 
 const MouseValue kSensorHeight = {
     "sensor-height",
-    "usage: vestractl [--device SEL] [--json] sensor-height get | set N\n"
-    "  N: the sensor height 0-2",
     "the sensor height must be 0-2",
     "the sensor height",
     "sensorHeight",
@@ -65,7 +60,7 @@ int RunMouseValue(CliContext& context, const MouseValue& value) {
     const std::vector<std::string>& args = context.args;
     const std::string operation = args.empty() ? "" : args[0];
     if (!(operation == "get" && args.size() == 1) && !(operation == "set" && args.size() == 2)) {
-        std::cerr << value.usage << '\n';
+        context.PrintUsage();
         return 2;
     }
     std::optional<int> requested;

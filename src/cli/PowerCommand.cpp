@@ -8,10 +8,6 @@
 namespace vestra::cli {
 
 int RunPower(CliContext& context) {
-    if (!context.args.empty()) {
-        context.PrintError("power takes no arguments");
-        return 2;
-    }
     int exitCode = 0;
     // The products with a battery; the pad is powered by its cable.
     const std::optional<SelectedDevice> device = SelectDeviceOf(

@@ -11,11 +11,6 @@
 #include "profile/ProfileList.h"
 
 namespace vestra::cli {
-namespace {
-
-constexpr const char* kUsage = "usage: vestractl [--device SEL] profile [--kind keyboard] apply N";
-
-}  // namespace
 
 bool IsProfileApply(const CliContext& context) {
     const std::vector<std::string>& args = context.args;
@@ -56,7 +51,7 @@ int RunProfileApply(CliContext& context) {
         std::from_chars(word.data(), word.data() + word.size(), index);
     }
     if (index < 0) {
-        std::cerr << kUsage << '\n';
+        context.PrintUsage();
         return 2;
     }
 

@@ -13,10 +13,6 @@
 namespace vestra::cli {
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: vestractl profile --kind keyboard|mouse|pad|headset [--json] list | add | copy N |\n"
-    "       rename N NAME | delete N | select N | export N FILE | import FILE | reset N";
-
 std::optional<hid::DeviceKind> ParseKind(std::string_view word) {
     if (word == "keyboard") return hid::DeviceKind::Keyboard;
     if (word == "mouse") return hid::DeviceKind::Mouse;
@@ -92,7 +88,7 @@ struct ProfileArgs {
     std::vector<std::string> words;  // the operation and its operands
 };
 
-// --kind and --json may come anywhere after "profile".
+// --kind may come anywhere after "profile".
 bool ParseArgs(CliContext& context, ProfileArgs& parsed) {
     const std::vector<std::string>& args = context.args;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -101,9 +97,6 @@ bool ParseArgs(CliContext& context, ProfileArgs& parsed) {
             kindWord = args[++i];
         } else if (args[i].rfind("--kind=", 0) == 0) {
             kindWord = std::string_view(args[i]).substr(7);
-        } else if (args[i] == "--json") {
-            context.options.json = true;
-            continue;
         } else {
             parsed.words.push_back(args[i]);
             continue;
@@ -128,7 +121,7 @@ int RunProfile(CliContext& context) {
     if (IsProfileApply(context)) return RunProfileApply(context);
     ProfileArgs parsed;
     if (!ParseArgs(context, parsed)) {
-        std::cerr << kUsage << '\n';
+        context.PrintUsage();
         return 2;
     }
     const hid::DeviceKind kind = *parsed.kind;
@@ -186,7 +179,7 @@ int RunProfile(CliContext& context) {
         outcome = list.ResetProfile(target, kind);
         verb = "reset";
     } else {
-        std::cerr << kUsage << '\n';
+        context.PrintUsage();
         return 2;
     }
 

@@ -87,10 +87,6 @@ RecordFields StageFields(const MouseDpiStage& stage) {
 }  // namespace
 
 int RunSettings(CliContext& context) {
-    if (!context.args.empty()) {
-        context.PrintError("settings takes no arguments");
-        return 2;
-    }
     int exitCode = 0;
     std::optional<SelectedDevice> device = SelectDevice(context, exitCode);
     if (!device) return exitCode;

@@ -11,13 +11,6 @@
 namespace vestra::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: vestractl [--json] shoot get GUN BULLET\n"
-    "       vestractl [--device SEL] shoot set GUN BULLET X Y DELAY [--left|--right] "
-    "[--up|--down]\n"
-    "       vestractl [--device SEL] shoot restore GUN | write\n"
-    "  GUN: 0-3; BULLET: 0-29; X, Y: the move 0-255; DELAY: milliseconds 0-65535";
-
 constexpr int kMaxMove = 255;
 constexpr int kMaxDelay = 65535;
 
@@ -97,7 +90,7 @@ int RunShoot(CliContext& context) {
                        (operation == "restore" && args.size() == 2) ||
                        (operation == "write" && args.size() == 1);
     if (!valid) {
-        std::cerr << kUsage << '\n';
+        context.PrintUsage();
         return 2;
     }
     std::optional<int> gun;
@@ -132,7 +125,7 @@ int RunShoot(CliContext& context) {
         const std::filesystem::path file = folder / BulletPattern::FileName(*gun);
         Bullet value = BulletPattern::LoadBullet(file, *bullet);
         if (!ApplyBullet(context, value)) {
-            std::cerr << kUsage << '\n';
+            context.PrintUsage();
             return 2;
         }
         if (BulletPattern::SaveBullet(file, *bullet, value) != JsonFile::WriteResult::Ok) {

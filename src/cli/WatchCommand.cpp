@@ -18,8 +18,6 @@
 namespace vestra::cli {
 namespace {
 
-constexpr const char* kUsage = "usage: vestractl [--json] watch [--for SECONDS]";
-
 std::atomic<bool> g_interrupted{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
@@ -164,7 +162,7 @@ int RunWatch(CliContext& context) {
     }
     if ((!args.empty() && args.size() != 2) || seconds == -2 ||
         (args.size() == 2 && args[0] != "--for")) {
-        std::cerr << kUsage << '\n';
+        context.PrintUsage();
         return 2;
     }
 

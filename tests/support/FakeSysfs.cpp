@@ -76,6 +76,11 @@ void FakeSysfs::Add(int number, const Node& node) {
         WriteFile(usbDevice / "idProduct", Hex(node.productId, 4) + "\n");
         WriteFile(usbDevice / "bcdDevice", Hex(node.release, 4) + "\n");
     }
+    if (node.interfaceNumber >= 0) {
+        const fs::path bus = SysfsRoot() / "bus" / "usb" / "devices";
+        fs::create_directories(bus);
+        fs::create_directory_symlink(fs::relative(usbDevice, bus), bus / usbDevice.filename());
+    }
     fs::create_directory_symlink("../..", hidrawDir / "device");
     fs::create_directory_symlink(fs::relative(hidrawDir, SysfsRoot() / "class" / "hidraw"),
                                  SysfsRoot() / "class" / "hidraw" / name);
@@ -88,6 +93,7 @@ void FakeSysfs::Remove(int number) {
     fs::path target = fs::canonical(SysfsRoot() / "class" / "hidraw" / name, error);
     fs::remove(SysfsRoot() / "class" / "hidraw" / name, error);
     if (!target.empty()) fs::remove_all(target.parent_path().parent_path(), error);
+    fs::remove(SysfsRoot() / "bus" / "usb" / "devices" / ("1-" + std::to_string(number)), error);
     fs::remove(DevRoot() / name, error);
     std::lock_guard lock(m_mutex);
     for (int end : m_deviceEnds[number]) close(end);

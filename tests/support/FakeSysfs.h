@@ -29,11 +29,13 @@ public:
     FakeSysfs(const FakeSysfs&) = delete;
     FakeSysfs& operator=(const FakeSysfs&) = delete;
 
+    // The folder standing for "/": sys/ and dev/ below it, and room for etc/, proc/, run/...
+    const TempFolder& Root() const { return m_folder; }
     std::filesystem::path SysfsRoot() const { return m_folder.Path() / "sys"; }
     std::filesystem::path DevRoot() const { return m_folder.Path() / "dev"; }
 
-    // Adds class/hidraw/hidraw<number> (with its HID, USB interface and USB device folders) and
-    // an empty file dev/hidraw<number>.
+    // Adds class/hidraw/hidraw<number> (with its HID, USB interface and USB device folders, the
+    // device listed in bus/usb/devices) and an empty file dev/hidraw<number>.
     void Add(int number, const Node& node);
     // Unplugs: the node's folders go, and every open handle sees the end of its node.
     void Remove(int number);
