@@ -3,7 +3,7 @@ BUILD ?= build
 GENERATOR := -G Ninja
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test asan tsan fuzz bench clean
+.PHONY: deps configure build run test package asan tsan fuzz bench clean
 
 deps:
 	@tools/install-deps.sh
@@ -25,6 +25,10 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
+
+# The Debian package, written into the build folder.
+package: build
+	cmake --build $(BUILD) --target package
 
 asan:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DVESTRA_SANITIZE=address -DVESTRA_BENCH=OFF"

@@ -17,6 +17,12 @@ packages=(
   fonts-dejavu-core fonts-wqy-microhei
   # looking at the real window as a user would: xvfb-run build/bin/vestra --demo
   xvfb xauth
+  # the install tree: the manual pages are written in scdoc, the icon's fixed sizes are
+  # rendered from its SVG (rsvg-convert)
+  scdoc librsvg2-bin
+  # InstallTest checks the installed desktop entry and AppStream metainfo with their validators
+  # (the .deb itself is built by CPack with dpkg-deb and dpkg-shlibdeps, from build-essential)
+  desktop-file-utils appstream
 )
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${packages[@]}"

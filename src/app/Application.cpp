@@ -117,7 +117,10 @@ int RunApplication(int argc, char** argv) {
 
     AppFonts fonts;  // released last, after the window
     SingleInstance instance;
-    if (instance.Claim() == SingleInstance::Role::Second) {
+    // A screenshot run renders a window of its own: waking the running copy would write no
+    // picture, and a later start must not wake a copy that is about to leave.
+    const bool joinsSession = options.screenshot.isEmpty();
+    if (joinsSession && instance.Claim() == SingleInstance::Role::Second) {
         DebugLog::Write("another copy runs: woken, leaving");
         return 0;
     }

@@ -35,10 +35,20 @@ fs::path Paths::DataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share")
 fs::path Paths::ConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config") / kAppName; }
 
 fs::path Paths::ShippedFolder(const std::string& name) {
+    return ShippedFolderFor(ExecutableFolder(), name);
+}
+
+fs::path Paths::ShippedFolderFor(const fs::path& executableFolder, const std::string& name) {
+    // The source tree comes before the configured prefix so that a program in the build tree
+    // reads the files it was built with, not an older installed copy.
     std::error_code ec;
-    const fs::path exeFolder = ExecutableFolder();
-    for (const fs::path& base : {exeFolder, exeFolder.parent_path() / "share" / "vestra",
-                                 fs::path(VESTRA_INSTALL_DATA_DIR), fs::path(VESTRA_SOURCE_DATA_DIR)}) {
+    const fs::path bases[] = {
+        executableFolder,
+        executableFolder.empty() ? fs::path() : executableFolder.parent_path() / "share" / "vestra",
+        fs::path(VESTRA_SOURCE_DATA_DIR),
+        fs::path(VESTRA_INSTALL_DATA_DIR),
+    };
+    for (const fs::path& base : bases) {
         if (base.empty()) continue;
         fs::path candidate = base / name;
         if (fs::is_directory(candidate, ec)) return candidate;

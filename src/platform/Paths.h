@@ -14,9 +14,14 @@ public:
     static std::filesystem::path DataFolder();
     // $XDG_CONFIG_HOME (default ~/.config) / kAppName. Not created here.
     static std::filesystem::path ConfigFolder();
-    // A shipped folder ("DefaultData", "skin", "Font"): beside the executable, then under the
-    // install prefix's share/vestra, then in the source tree. Empty when none exists.
+    // A shipped folder ("DefaultData", "skin", "Font") for the running program; see
+    // ShippedFolderFor.
     static std::filesystem::path ShippedFolder(const std::string& name);
+    // A shipped folder for a program in executableFolder: beside it, then in its
+    // ../share/vestra (wherever the installed tree was moved), then in the source tree, then
+    // under the configured install prefix. Empty when none exists.
+    static std::filesystem::path ShippedFolderFor(const std::filesystem::path& executableFolder,
+                                                  const std::string& name);
 };
 
 }  // namespace vestra

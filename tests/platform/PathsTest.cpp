@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/Paths.h"
 #include "support/TempFolder.h"
 
@@ -19,6 +21,27 @@ TEST(PathsTest, FoldersFollowXdgVariablesAndIgnoreRelativeOnes) {
 TEST(PathsTest, ShippedFolderIsFoundAndMissingOneIsEmpty) {
     EXPECT_FALSE(Paths::ShippedFolder("DefaultData").empty());
     EXPECT_TRUE(Paths::ShippedFolder("no-such-folder").empty());
+}
+
+// An installed tree under any prefix: <prefix>/bin/vestra finds <prefix>/share/vestra/skin;
+// a folder beside the program wins; a program outside an installed tree (the build tree's
+// bin/) falls back to the source tree.
+TEST(PathsTest, ShippedFolderIsFoundFromTheProgramsOwnPlace) {
+    test::TempFolder root;
+    const auto bin = root.Path() / "opt" / "bin";
+    const auto shared = root.Path() / "opt" / "share" / "vestra";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(shared / "skin");
+    std::filesystem::create_directories(shared / "DefaultData");
+    std::filesystem::create_directories(bin / "DefaultData");
+    const char* sourceTree = std::getenv("VESTRA_SOURCE_DIR");
+    ASSERT_NE(sourceTree, nullptr);
+
+    EXPECT_EQ(Paths::ShippedFolderFor(bin, "skin"), shared / "skin");
+    EXPECT_EQ(Paths::ShippedFolderFor(bin, "DefaultData"), bin / "DefaultData");
+    EXPECT_EQ(Paths::ShippedFolderFor(root.Path() / "elsewhere", "skin"),
+              std::filesystem::path(sourceTree) / "skin");
+    EXPECT_TRUE(Paths::ShippedFolderFor(bin, "no-such-folder").empty());
 }
 
 }  // namespace
