@@ -7,9 +7,6 @@ include(GNUInstallDirs)
 install(DIRECTORY DefaultData skin DESTINATION share/vestra)
 install(DIRECTORY Font DESTINATION share/vestra OPTIONAL)
 
-# udev reads rules from /usr/lib/udev/rules.d (and /etc/udev/rules.d), not from other prefixes.
-set(VESTRA_UDEV_RULES_DIR lib/udev/rules.d CACHE STRING
-    "Where the udev rule goes, relative to the prefix or absolute")
 install(FILES ${VESTRA_UDEV_RULE} DESTINATION ${VESTRA_UDEV_RULES_DIR})
 
 set(VESTRA_APP_ID org.vestra.Vestra)

@@ -16,14 +16,17 @@ namespace {
 using doctor::DoctorCheck;
 using doctor::Verdict;
 
-// The rule this program came with: the installed copy in its share folder, else the one the
-// build tree generated.
+// The rule this program came with: the copy installed under its own prefix (which is where
+// udev reads it for the prefix /usr, and a file to copy from for any other prefix), else the one
+// the build tree generated.
 std::filesystem::path ExpectedRule() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
+        const std::filesystem::path rulesDir = VESTRA_UDEV_RULES_DIR;
         const std::filesystem::path installed =
-            self.parent_path().parent_path() / "share" / "vestra" / "udev" / doctor::kRuleName;
+            (rulesDir.is_absolute() ? rulesDir : self.parent_path().parent_path() / rulesDir) /
+            doctor::kRuleName;
         if (std::filesystem::exists(installed, error)) return installed;
     }
     const std::filesystem::path built = VESTRA_UDEV_RULE_BUILD_FILE;

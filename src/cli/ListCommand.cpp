@@ -73,10 +73,9 @@ void PrintPermissionHint(const std::vector<InterfaceEntry>& unopenable) {
         std::cout << "  " << ProductName(entry.productCode) << " (" << LinkName(entry.productCode)
                   << ", " << RoleName(entry.role) << ") " << entry.devicePath << '\n';
     }
-    std::cout << "Install the udev rules from the source tree, then plug the device in again:\n"
-                 "  sudo install -m 0644 contrib/udev/70-vestra.rules /etc/udev/rules.d/\n"
-                 "  sudo udevadm control --reload-rules\n"
-                 "  sudo udevadm trigger\n";
+    std::cout << "`vestractl doctor` says why, with the commands that fix it (usually: install "
+                 "the udev rule,\nthen `sudo udevadm control --reload-rules && sudo udevadm "
+                 "trigger`).\n";
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 
 #include "cli/doctor/DoctorCheck.h"
 #include "cli/doctor/DoctorMachine.h"
+#include "hid/UdevRule.h"
 
 namespace vestra::doctor {
 
-inline constexpr const char* kRuleName = "70-vestra.rules";
+inline constexpr const char* kRuleName = hid::kUdevRuleFileName;
 
 // Every rule file of ours in the folders udev reads (/etc, /run, /usr/lib, /lib), each file
 // once even where /lib is a link to /usr/lib; paths below the machine's root.
