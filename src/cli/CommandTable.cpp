@@ -172,6 +172,15 @@ std::span<const CommandEntry> Commands() {
          {},
          1,
          1},
+        {"update",
+         RunUpdate,
+         "update check          ask the update server about this program and the connected "
+         "devices",
+         "usage: vestractl [--demo[=LIST]] [--json] update check\n"
+         "  the server: VESTRA_UPDATE_URL, else UPDATE_URL in settings.ini, else the built-in one",
+         {},
+         1,
+         1},
     };
     return kCommands;
 }

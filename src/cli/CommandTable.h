@@ -50,6 +50,7 @@ int RunPower(CliContext& context);
 int RunHeadset(CliContext& context);
 int RunDoctor(CliContext& context);
 int RunAutostart(CliContext& context);
+int RunUpdate(CliContext& context);
 
 // `light` for the mouse pad and the headset; kNotPadOrHeadset when the selected device is
 // another kind, which the keyboard's `light` then handles.
