@@ -10,6 +10,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the core: every stored file is JSON; the headset's mixer through ALSA (pkg-config alsa)
   libjsoncpp-dev libasound2-dev
+  # the update check's HTTPS client (omit with -DVESTRA_UPDATE_CHECK=OFF)
+  libcurl4-openssl-dev
+  # the update check's tests: a loopback HTTPS server (python3) with a certificate authority
+  # made by the test (openssl)
+  python3 openssl
   # the window: Qt Widgets, Network and Test (qt6-base-dev); the layout loader (Qt6UiTools, whose
   # CMake package needs Qt6OpenGL's); Qt6Gui's CMake package looks for xkbcommon
   qt6-base-dev qt6-tools-dev libqt6opengl6-dev libxkbcommon-dev

@@ -15,8 +15,8 @@ namespace {
 // A redirect may lead to at most this many further addresses.
 constexpr long kMaxRedirects = 3;
 
-// The header block of every request; curl writes "Content-Length" itself from the body size,
-// and "Expect:" keeps it from waiting for a 100 Continue before a larger body.
+// The header block of every request after its "Content-Length"; "Expect:" keeps curl from
+// waiting for a 100 Continue before a larger body.
 constexpr const char* kHeaders[] = {
     "Content-Type: application/x-www-form-urlencoded",
     "Accept:application/prs.Kavro.v1+json",
@@ -64,14 +64,17 @@ void InitialiseCurlOnce() {
 
 int HttpClient::SendRequest(std::string_view method, const std::string& url,
                             std::span<const char> body, std::span<char> response) {
-    const bool post = strncasecmp(std::string(method).c_str(), "POST", 5) == 0;
-    const bool get = strncasecmp(std::string(method).c_str(), "GET", 4) == 0;
+    const std::string word(method);
+    const bool post = strcasecmp(word.c_str(), "POST") == 0;
+    const bool get = strcasecmp(word.c_str(), "GET") == 0;
     if (url.empty() || (!post && !get) || response.empty()) return kRefused;
 
     InitialiseCurlOnce();
     std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());
     if (!handle) return kRefused;
-    curl_slist* headers = nullptr;
+    // Given here, the length leads the block as the server expects, and curl adds no other.
+    const std::string length = "Content-Length: " + std::to_string(body.size());
+    curl_slist* headers = curl_slist_append(nullptr, length.c_str());
     for (const char* header : kHeaders) headers = curl_slist_append(headers, header);
     std::unique_ptr<curl_slist, ListDeleter> headerList(headers);
 

@@ -1,0 +1,55 @@
+// A loopback HTTPS server for one test (update_server.py) and the certificates it serves.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TempFolder.h"
+
+namespace vestra::test {
+
+// A throw-away certificate authority and two server certificates it signed, made once per
+// test program with the openssl tool.
+class TestCertificates {
+public:
+    static const TestCertificates& Get();
+
+    std::filesystem::path caFile;  // the authority's certificate
+    // For 127.0.0.1, the address the tests connect to.
+    std::filesystem::path serverCert, serverKey;
+    // For another host name only.
+    std::filesystem::path otherHostCert, otherHostKey;
+
+private:
+    TestCertificates();
+    TempFolder m_folder;
+};
+
+enum class ServerCertificate { Loopback, OtherHost };
+enum class ServerAnswer { Answer, Hang };
+
+class UpdateTestServer {
+public:
+    // Answers the n-th request with the n-th of answers (the last one again after them).
+    explicit UpdateTestServer(std::vector<std::string> answers,
+                              ServerCertificate certificate = ServerCertificate::Loopback,
+                              ServerAnswer mode = ServerAnswer::Answer);
+    ~UpdateTestServer();
+    UpdateTestServer(const UpdateTestServer&) = delete;
+    UpdateTestServer& operator=(const UpdateTestServer&) = delete;
+
+    // "https://127.0.0.1:PORT/api/", the update server's base address.
+    std::string BaseAddress() const;
+    // The raw bytes of the n-th request received; empty when there was none.
+    std::string Request(int n) const;
+
+private:
+    TempFolder m_folder;
+    pid_t m_pid = -1;
+    int m_port = 0;
+};
+
+}  // namespace vestra::test
