@@ -1,5 +1,6 @@
 #include "update/HttpClient.h"
 
+#ifdef VESTRA_UPDATE_CHECK
 #include <curl/curl.h>
 #include <strings.h>
 
@@ -129,3 +130,16 @@ int HttpClient::SendRequest(std::string_view method, const std::string& url,
 }
 
 }  // namespace vestra::update
+
+#else
+
+namespace vestra::update {
+
+int HttpClient::SendRequest(std::string_view, const std::string&, std::span<const char>,
+                            std::span<char>) {
+    return kRefused;
+}
+
+}  // namespace vestra::update
+
+#endif

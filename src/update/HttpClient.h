@@ -11,6 +11,12 @@ namespace vestra::update {
 
 class HttpClient {
 public:
+#ifdef VESTRA_UPDATE_CHECK
+    static constexpr bool kBuiltIn = true;
+#else
+    // Built without the update check: every request is refused without traffic.
+    static constexpr bool kBuiltIn = false;
+#endif
     // Written at the start of the buffer when the request could not be sent at all.
     static constexpr std::string_view kNoLinkServer = "NO_LINK_SERVER";
     // The result for an empty address, a method other than GET or POST, or no client handle.
