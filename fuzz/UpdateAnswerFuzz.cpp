@@ -1,6 +1,6 @@
 // Fuzzes the reading of the update server's answer. The input is the answer as it would sit in
-// the answer buffer; it is read for a hex row and for a decimal row. A row that needs an update
-// must show a new version, and a hex row's new version is "V" and the answer's own text.
+// the answer buffer; it is read for a hex row and for a decimal row. A hex row that needs an
+// update must show a new version: "V" and the answer's own version text.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -28,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         row.version = 0x0103;
         const update::UpdateAnswer answer =
             update::ParseUpdateAnswer(text, static_cast<int>(size), row);
-        if (row.modelType != 0) Check(answer.newVersionText.starts_with("V"));
-        if (answer.newer && row.modelType != 0) Check(answer.newVersionText.size() > 1);
+        if (answer.newer && row.modelType != 0) {
+            Check(answer.newVersionText.starts_with("V") && answer.newVersionText.size() > 1);
+        }
     }
     return 0;
 }

@@ -15,12 +15,14 @@
 
 #include "app/DeviceStrip.h"
 #include "app/SettingsRouting.h"
+#include "app/SettingsWindow.h"
 #include "app/UiScale.h"
 #include "app/i18n/LanguageSwitch.h"
 #include "app/i18n/StoredLanguage.h"
 #include "app/pages/CDeviceOptionUI.h"
 #include "app/pages/DevicePage.h"
 #include "app/windows/CAboutWnd.h"
+#include "app/windows/CSetWnd.h"
 #include "app/windows/CSkinFrame.h"
 #include "app/windows/SkinBackground.h"
 #include "app/windows/SkinNoticeHub.h"
@@ -286,6 +288,7 @@ void CMainWnd::ToggleFromTray() {
 
 void CMainWnd::CloseChildWindows() {
     if (m_skinFrame) m_skinFrame->close();
+    if (CSetWnd* settings = CSetWnd::OpenWindow()) settings->close();
 }
 
 void CMainWnd::closeEvent(QCloseEvent* event) {
@@ -388,6 +391,8 @@ void CMainWnd::OnClick(const ui::Notification& /*notification*/, const QString& 
         showNormal();
     } else if (Is(name, "skinbtn")) {
         OpenSkinFrame();
+    } else if (Is(name, "setbtn")) {
+        OpenSettingsWindow(*this, Context(), SettingsPlacement::BesideButton);
     } else if (Is(name, "control_light_status")) {
         ToggleLightOwner();
     } else if (Is(name, "device_select_prev")) {
@@ -448,6 +453,8 @@ void CMainWnd::OnMenuCommand(const ui::MenuCommand& command) {
         QCoreApplication::exit(0);
     } else if (command.name == "about_menu") {
         CAboutWnd::ShowAbout(Context(), this);
+    } else if (command.name == "setwnd_menu") {
+        OpenSettingsWindow(*this, Context(), SettingsPlacement::Centred);
     }
 }
 
