@@ -161,6 +161,7 @@ void CSetWnd::ShowUpdatePage(int page) {
 
 bool CSetWnd::RequestClose() {
     if (!update::CanClose(m_rows)) return false;
+    if (m_check) m_check->Stop();
     Close(kCloseCodeCancel);
     return true;
 }

@@ -58,7 +58,14 @@ CUpdateInfoListItemUI::CUpdateInfoListItemUI(QWidget* parent) : QFrame(parent) {
 }
 
 bool CUpdateInfoListItemUI::Build(const ui::ResourceIndex& resources, QString& error) {
-    return ui::LoadLayoutInto(this, resources, kLayout, error) != nullptr;
+    if (!ui::LoadLayoutInto(this, resources, kLayout, error)) return false;
+    // An empty new version is hidden; its column stays so that the states line up.
+    if (QWidget* available = Child<QLabel>(this, "updateRev")) {
+        QSizePolicy policy = available->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        available->setSizePolicy(policy);
+    }
+    return true;
 }
 
 QCheckBox* CUpdateInfoListItemUI::TickBox() const {
