@@ -96,6 +96,30 @@ TEST(HttpClientTest, NothingSentWritesNoLinkServer) {
     EXPECT_EQ(Text(buffer), "NO_LINK_SERVER");
 }
 
+TEST(HttpClientTest, FollowsAtMostThreeRedirects) {
+    UpdateTestServer server({"/api/next"}, ServerCertificate::Loopback, ServerAnswer::Redirect);
+    HttpClient client = TrustingTestAuthority();
+    std::vector<char> buffer(kBufferSize, '\0');
+
+    EXPECT_EQ(client.SendRequest("POST", server.BaseAddress(), {}, buffer), 0);
+    EXPECT_TRUE(server.Request(3).starts_with("POST /api/next HTTP/1.1"));
+    EXPECT_EQ(server.Request(4), "");
+}
+
+TEST(HttpClientTest, NeverFollowsARedirectFromHttpsToHttp) {
+    UpdateTestServer plain({R"({"name":"AP"})"}, ServerCertificate::None);
+    UpdateTestServer server({plain.BaseAddress()}, ServerCertificate::Loopback,
+                            ServerAnswer::Redirect);
+    HttpClient client = TrustingTestAuthority();
+    std::vector<char> buffer(kBufferSize, '\0');
+
+    EXPECT_EQ(client.SendRequest("POST", server.BaseAddress(), {}, buffer), 0);
+    EXPECT_EQ(Text(buffer), "");
+    EXPECT_EQ(plain.Request(0), "");
+    // The plain server itself answers: only the step down from https was refused.
+    EXPECT_EQ(client.SendRequest("POST", plain.BaseAddress(), {}, buffer), 13);
+}
+
 struct CertificateCase {
     const char* what;
     ServerCertificate certificate;

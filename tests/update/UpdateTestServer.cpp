@@ -63,11 +63,18 @@ UpdateTestServer::UpdateTestServer(std::vector<std::string> answers, ServerCerti
         "--key",    (loopback ? certificates.serverKey : certificates.otherHostKey).string(),
         "--record", (m_folder.Path() / "request").string(),
     };
-    for (size_t i = 0; i < answers.size(); ++i) {
-        arguments.push_back("--answer");
-        arguments.push_back(m_folder.Write("answer" + std::to_string(i), answers[i]).string());
+    if (mode == ServerAnswer::Redirect) {
+        arguments.push_back("--redirect");
+        arguments.push_back(answers.at(0));
+    } else {
+        for (size_t i = 0; i < answers.size(); ++i) {
+            arguments.push_back("--answer");
+            arguments.push_back(m_folder.Write("answer" + std::to_string(i), answers[i]).string());
+        }
     }
     if (mode == ServerAnswer::Hang) arguments.push_back("--hang");
+    m_plain = certificate == ServerCertificate::None;
+    if (m_plain) arguments.push_back("--plain");
 
     int output[2];
     if (pipe(output) != 0) return;
@@ -97,7 +104,8 @@ UpdateTestServer::~UpdateTestServer() {
 }
 
 std::string UpdateTestServer::BaseAddress() const {
-    return "https://127.0.0.1:" + std::to_string(m_port) + "/api/";
+    return (m_plain ? "http" : "https") + std::string("://127.0.0.1:") + std::to_string(m_port) +
+           "/api/";
 }
 
 std::string UpdateTestServer::Request(int n) const {

@@ -28,12 +28,15 @@ private:
     TempFolder m_folder;
 };
 
-enum class ServerCertificate { Loopback, OtherHost };
-enum class ServerAnswer { Answer, Hang };
+// The certificate the server shows; None: plain HTTP.
+enum class ServerCertificate { Loopback, OtherHost, None };
+// Hang: reads the request and never answers. Redirect: answers every request with a redirect.
+enum class ServerAnswer { Answer, Hang, Redirect };
 
 class UpdateTestServer {
 public:
-    // Answers the n-th request with the n-th of answers (the last one again after them).
+    // Answers the n-th request with the n-th of answers (the last one again after them); with
+    // ServerAnswer::Redirect, answers[0] is the address every request is sent on to.
     explicit UpdateTestServer(std::vector<std::string> answers,
                               ServerCertificate certificate = ServerCertificate::Loopback,
                               ServerAnswer mode = ServerAnswer::Answer);
@@ -41,7 +44,7 @@ public:
     UpdateTestServer(const UpdateTestServer&) = delete;
     UpdateTestServer& operator=(const UpdateTestServer&) = delete;
 
-    // "https://127.0.0.1:PORT/api/", the update server's base address.
+    // "https://127.0.0.1:PORT/api/" (http for a plain server), the update server's base address.
     std::string BaseAddress() const;
     // The raw bytes of the n-th request received; empty when there was none.
     std::string Request(int n) const;
@@ -50,6 +53,7 @@ private:
     TempFolder m_folder;
     pid_t m_pid = -1;
     int m_port = 0;
+    bool m_plain = false;
 };
 
 }  // namespace vestra::test

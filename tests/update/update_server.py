@@ -5,7 +5,8 @@ Prints its port, then serves at most --requests connections and exits, or exits 
 connection comes within --lifetime seconds. Each request's raw bytes (request line, header
 block and body) are written to RECORD.N; the N-th request gets the N-th --answer file (the
 last one again after that). With --hang it reads the request and never answers, until the
-client gives up.
+client gives up. With --redirect it answers every request with a redirect to that address;
+with --plain it speaks plain HTTP.
 """
 import argparse
 import socket
@@ -18,6 +19,8 @@ parser.add_argument("--key", required=True)
 parser.add_argument("--record", required=True)
 parser.add_argument("--answer", action="append", default=[])
 parser.add_argument("--hang", action="store_true")
+parser.add_argument("--redirect")
+parser.add_argument("--plain", action="store_true")
 parser.add_argument("--requests", type=int, default=8)
 parser.add_argument("--lifetime", type=float, default=60)
 args = parser.parse_args()
@@ -60,7 +63,7 @@ while served < args.requests:
         break
     plain.settimeout(args.lifetime)
     try:
-        connection = context.wrap_socket(plain, server_side=True)
+        connection = plain if args.plain else context.wrap_socket(plain, server_side=True)
     except (ssl.SSLError, OSError):
         plain.close()  # the client refused our certificate
         continue
@@ -71,6 +74,9 @@ while served < args.requests:
         if args.hang:
             while connection.recv(4096):
                 pass
+        elif args.redirect:
+            connection.sendall(b"HTTP/1.1 302 Found\r\nLocation: %s\r\nContent-Length: 0\r\n"
+                               b"Connection: close\r\n\r\n" % args.redirect.encode())
         else:
             answer = b""
             if args.answer:

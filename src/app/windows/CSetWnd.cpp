@@ -134,7 +134,6 @@ void CSetWnd::ShowUpdateStatus(UpdateStatus status) {
         if (status == UpdateStatus::UpToDate) line += m_lastCheckDate;
         text->setText(line);
     }
-    if (status == UpdateStatus::UpToDate) emit UpToDateShown();
     update();
 }
 

@@ -51,8 +51,6 @@ public:
 
 signals:
     void LanguageChosen(int index);
-    // The status line says everything is up to date.
-    void UpToDateShown();
     // The check has reported its final status.
     void CheckDone();
 
