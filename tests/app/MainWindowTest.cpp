@@ -8,6 +8,7 @@
 
 #include "MainWindowFixture.h"
 #include "app/pages/DevicePage.h"
+#include "app/windows/CSetWnd.h"
 #include "device/model/CHalvorinKeyboardDevice.h"
 #include "platform/DebugLog.h"
 #include "ui/MenuCommand.h"
@@ -133,6 +134,36 @@ TEST_F(MainWindowTest, CloseButtonHidesWithoutEndingTheProgram) {
     QTimer::singleShot(0, m_window.get(), [this, exit] { m_window->OnMenuCommand(exit); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // a hung exit fails, not hangs
     EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
+TEST_F(MainWindowTest, SettingsOpenFromTheButtonAndTheTrayMenuWithTheConnectedKeyboard) {
+    // Nothing listens there: the check fails at once and keeps the rows as first filled.
+    setenv("VESTRA_UPDATE_URL", "https://127.0.0.1:1/api/", 1);
+    StartWith({Product::Keyboard});
+    ASSERT_TRUE(WaitTabShown(DeviceKind::Keyboard, true));
+
+    std::vector<std::string> rows;
+    const auto readAndClose = [&rows] {
+        app::CSetWnd* settings = app::CSetWnd::OpenWindow();
+        ASSERT_NE(settings, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([settings] { return !settings->IsChecking(); }, kWaitMs));
+        rows.clear();
+        for (const update::UpdateRow& row : settings->Rows())
+            rows.push_back(row.name + " " + row.oldRev);
+        qobject_cast<QAbstractButton*>(settings->FindControl("closebtn"))->click();
+    };
+    QTimer::singleShot(0, readAndClose);
+    Click("setbtn");
+    EXPECT_EQ(rows, (std::vector<std::string>{"VKB V0105", "AP V1.0.0"}));
+    EXPECT_EQ(app::CSetWnd::OpenWindow(), nullptr);
+
+    ui::MenuCommand menu;
+    menu.name = "setwnd_menu";
+    QTimer::singleShot(0, readAndClose);
+    m_window->OnMenuCommand(menu);
+    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_EQ(app::CSetWnd::OpenWindow(), nullptr);
+    unsetenv("VESTRA_UPDATE_URL");
 }
 
 TEST(MainWindowDpiTest, LargeScaleOnlyAboveFifteenHundredByNineSixty) {

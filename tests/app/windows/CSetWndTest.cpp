@@ -1,5 +1,3 @@
-#include "app/windows/CSetWnd.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,6 +11,7 @@
 #include <QTest>
 
 #include "WindowsTestSkin.h"
+#include "app/windows/CSetWnd.h"
 #include "app/windows/CUpdateInfoListItemUI.h"
 #include "support/QtTestApp.h"
 #include "update/UpdateTestServer.h"
@@ -70,8 +69,8 @@ protected:
 };
 
 TEST_F(CSetWndTest, FillsTheRowsFromTheServerAndMarksTheTickedOneForDownload) {
-    UpdateTestServer server({R"({"name":"x","version":"0104","path":"https://files.example/k"})",
-                             "{}"});
+    UpdateTestServer server(
+        {R"({"name":"x","version":"0104","path":"https://files.example/k"})", "{}"});
     // The picture of the filled window for the documentation, in the program's own style.
     const char* shot = std::getenv("VESTRA_SETWND_SCREENSHOT");
     if (shot) {
