@@ -84,7 +84,8 @@ int HttpClient::SendRequest(std::string_view method, const std::string& url,
     CURL* curl = handle.get();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, post ? "POST" : "GET");
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    // Never null: a null body would make curl read the body from standard input.
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.empty() ? "" : body.data());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList.get());
     curl_easy_setopt(curl, CURLOPT_USERAGENT, m_settings.userAgent.c_str());

@@ -1,6 +1,7 @@
 #include "update/UpdateCheck.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/Version.h"
 #include "update/UpdateAnswer.h"
@@ -16,6 +17,11 @@ std::filesystem::path PlannedFile(const std::string& name) {
     return std::filesystem::temp_directory_path(error) / "UpdateData" / name;
 }
 
+HttpClient::Settings WithAuthorities(HttpClient::Settings settings, const UpdateServer& server) {
+    settings.caFile = server.caFile;
+    return settings;
+}
+
 }  // namespace
 
 UpdateCheck::UpdateCheck(std::vector<hid::UpdateModelRow> items, const UpdateServer& server,
@@ -23,10 +29,7 @@ UpdateCheck::UpdateCheck(std::vector<hid::UpdateModelRow> items, const UpdateSer
     : m_items(std::move(items)),
       m_address(server.CheckAddress()),
       m_timeFile(std::move(dataFolder)),
-      m_client([&] {
-          settings.caFile = server.caFile;
-          return settings;
-      }()) {}
+      m_client(WithAuthorities(std::move(settings), server)) {}
 
 int UpdateCheck::ApplicationVersion() {
     std::string digits(kVersion);
