@@ -189,9 +189,19 @@ void CMainWnd::OnFirstPassDone() {
 }
 
 void CMainWnd::OnDeviceAdded(CHalvorinUSBDevice& device) {
-    static const char* const kAdded[] = {"", "添加一个键盘设备", "添加一个鼠标设备",
-                                         "添加一个鼠标垫设备"};
-    if (device.Kind() >= 1 && device.Kind() <= 3) DebugLog::Write(kAdded[device.Kind()]);
+    switch (device.Kind()) {
+        case hid::DeviceKind::Keyboard:
+            DebugLog::Write("添加一个键盘设备");
+            break;
+        case hid::DeviceKind::Mouse:
+            DebugLog::Write("添加一个鼠标设备");
+            break;
+        case hid::DeviceKind::MousePad:
+            DebugLog::Write("添加一个鼠标垫设备");
+            break;
+        case hid::DeviceKind::Headset:
+            break;
+    }
     BuildDeviceUi(device);
 }
 
@@ -203,9 +213,8 @@ void CMainWnd::OnDeviceAttached(CHalvorinUSBDevice& device, DeviceLink /*link*/)
 }
 
 void CMainWnd::OnDeviceRemoved(CHalvorinUSBDevice& device) {
-    if (device.Kind() == static_cast<int>(hid::DeviceKind::Mouse)) DebugLog::Write("鼠标设备丢失");
-    if (device.Kind() == static_cast<int>(hid::DeviceKind::Keyboard))
-        DebugLog::Write("键盘设备丢失");
+    if (device.Kind() == hid::DeviceKind::Mouse) DebugLog::Write("鼠标设备丢失");
+    if (device.Kind() == hid::DeviceKind::Keyboard) DebugLog::Write("键盘设备丢失");
 }
 
 void CMainWnd::OnLinkChanged(CHalvorinUSBDevice& device, DeviceLink link) {

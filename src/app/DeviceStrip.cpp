@@ -19,7 +19,7 @@ namespace {
 
 const hid::DeviceKindRow* RowOf(const CHalvorinUSBDevice& device) {
     for (const hid::DeviceKindRow& row : hid::DeviceKinds()) {
-        if (static_cast<int>(row.productCode) == device.Kind()) return &row;
+        if (hid::KindOf(row.productCode) == device.Kind()) return &row;
     }
     return nullptr;
 }
@@ -70,7 +70,7 @@ DeviceStrip::Entry* DeviceStrip::CreateDeviceUi(CHalvorinUSBDevice& device) {
     tab->SetGroup(m_group);
     tab->BindTab("device_switch", m_pages->count() - 1);
     tab->SetPowerDisplay("device_power_switch", m_powers->count() - 1);
-    tab->SetKind(static_cast<int>(row->productCode), static_cast<int>(row->role));
+    tab->SetKind(device.Kind(), static_cast<int>(row->role));
     tab->SetShown(false);
     tab->SetName(Text(row->kindName));
     tab->SetDevice(&device);

@@ -117,10 +117,12 @@ bool RouteKeyboard(CHalvorinKeyboardDevice& keyboard, const ui::Notification& n,
 bool RouteDeviceSetting(CHalvorinUSBDevice& device, const ui::Notification& notification) {
     const QString name = notification.sender ? notification.sender->objectName() : QString();
     if (name.isEmpty()) return false;
-    if (auto* mouse = dynamic_cast<CHalvorinMouseDevice*>(&device))
+    if (CHalvorinMouseDevice* mouse = device.AsMouse()) {
         return RouteMouse(*mouse, notification, name);
-    if (auto* keyboard = dynamic_cast<CHalvorinKeyboardDevice*>(&device))
+    }
+    if (CHalvorinKeyboardDevice* keyboard = device.AsKeyboard()) {
         return RouteKeyboard(*keyboard, notification, name);
+    }
     return false;
 }
 

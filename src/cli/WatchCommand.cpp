@@ -106,7 +106,7 @@ public:
                         m_connected == 0 ? "no device connected; watching" : "watching");
     }
     void OnDeviceAdded(CHalvorinUSBDevice& device) override {
-        if (auto* keyboard = dynamic_cast<CHalvorinKeyboardDevice*>(&device)) {
+        if (CHalvorinKeyboardDevice* keyboard = device.AsKeyboard()) {
             m_views.push_back(std::make_unique<KeyboardWatchView>(m_printer, *keyboard));
             keyboard->AttachView(m_views.back().get());
         }
@@ -133,7 +133,7 @@ public:
 
 private:
     static std::string Name(const CHalvorinUSBDevice& device) {
-        switch (static_cast<hid::DeviceKind>(device.Kind())) {
+        switch (device.Kind()) {
             case hid::DeviceKind::Keyboard:
                 return "keyboard";
             case hid::DeviceKind::Mouse:

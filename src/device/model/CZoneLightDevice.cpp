@@ -13,7 +13,7 @@ CZoneLightDevice::CZoneLightDevice(hid::DeviceKind kind, hid::HidBackend& backen
 
 CZoneLightDevice::~CZoneLightDevice() {
     StopLighting();
-    StopListener();
+    StopListeners();
 }
 
 void CZoneLightDevice::StopLighting() {
@@ -137,7 +137,8 @@ int CZoneLightDevice::WriteSettings(int slot, int /*activeProfile*/) {
 
 // --- Notifications ---
 
-bool CZoneLightDevice::StartListener(const std::string& path) {
+bool CZoneLightDevice::StartListener(const std::string& path, hid::ProductCode type) {
+    if (hid::KindOf(type) != Kind()) return false;
     m_listener.Stop();
     hid::HidInterface& hid = m_listenChannel.WiredHandle();
     {
@@ -149,7 +150,7 @@ bool CZoneLightDevice::StartListener(const std::string& path) {
     return true;
 }
 
-void CZoneLightDevice::StopListener() {
+void CZoneLightDevice::StopListeners() {
     m_listener.Stop();
     std::lock_guard lock(m_listenChannel.IoLock());
     m_listenChannel.WiredHandle().Close();

@@ -295,8 +295,9 @@ void DeviceManager::AttachConfiguration(const InterfaceSlots& slotTable, size_t 
         }
         managed->link = link;
         // The headset has one interface: its notifications come on the configuration path.
-        if (auto* headset = dynamic_cast<CHalvorinHS6533Device*>(&device))
-            headset->StartListener(entry.devicePath);
+        if (device.Kind() == DeviceKind::Headset) {
+            device.StartListener(entry.devicePath, entry.productCode);
+        }
     }
     // Through the receiver the tab waits until the device answers there.
     if (!receiver) m_observer.OnShowTab(device);
@@ -319,7 +320,7 @@ void DeviceManager::DetachConfiguration(const InterfaceSlots& slotTable, size_t 
     if (kind == DeviceKind::Keyboard) DebugLog::Write("键盘设备丢失");
     if (!managed) return;
     CHalvorinUSBDevice& device = *managed->device;
-    if (auto* headset = dynamic_cast<CHalvorinHS6533Device*>(&device)) headset->StopListener();
+    if (device.Kind() == DeviceKind::Headset) device.StopListeners();
     protocol::DeviceChannel& channel = device.Channel();
     {
         std::lock_guard io(channel.IoLock());
@@ -335,37 +336,23 @@ void DeviceManager::AttachNotification(const InterfaceSlots& slotTable, size_t s
     ManagedDevice* managed = Find(slotTable, slot);
     if (!managed) return;
     const InterfaceEntry& entry = slotTable.At(slot);
-    CHalvorinUSBDevice* device = managed->device.get();
-    if (auto* keyboard = dynamic_cast<CHalvorinKeyboardDevice*>(device)) {
-        keyboard->StartListener(entry.devicePath, entry.productCode);
-    } else if (auto* mouse = dynamic_cast<CHalvorinMouseDevice*>(device)) {
-        mouse->StartListener(entry.devicePath, entry.productCode);
-    } else if (auto* pad = dynamic_cast<CHalvorinMousePadDevice*>(device)) {
-        pad->StartListener(entry.devicePath);
-    }
+    managed->device->StartListener(entry.devicePath, entry.productCode);
 }
 
 void DeviceManager::DetachNotification(const InterfaceSlots& slotTable, size_t slot) {
     ManagedDevice* managed = Find(slotTable, slot);
     if (!managed) return;
-    CHalvorinUSBDevice* device = managed->device.get();
-    if (auto* pad = dynamic_cast<CHalvorinMousePadDevice*>(device)) {
-        pad->StopListener();
-        return;
-    }
-    auto* keyboard = dynamic_cast<CHalvorinKeyboardDevice*>(device);
-    auto* mouse = dynamic_cast<CHalvorinMouseDevice*>(device);
-    if (!keyboard && !mouse) return;
-    // Keyboards and mice stop their listeners together; the one on the other link, when its
-    // interface is still there, starts again.
-    if (keyboard) keyboard->StopListeners();
-    if (mouse) mouse->StopListeners();
+    CHalvorinUSBDevice& device = *managed->device;
+    // The headset's listener belongs to its configuration interface.
+    if (device.Kind() == DeviceKind::Headset) return;
+    // A device's listeners stop together; the one on the other link, when its interface is
+    // still there, starts again.
+    device.StopListeners();
     const InterfaceEntry& entry = slotTable.At(slot);
     if (!entry.hasPartner || entry.partnerIndex >= slotTable.Count()) return;
     const InterfaceEntry& partner = slotTable.At(entry.partnerIndex);
     if (!partner.connected || partner.devicePath.empty()) return;
-    if (keyboard) keyboard->StartListener(partner.devicePath, partner.productCode);
-    if (mouse) mouse->StartListener(partner.devicePath, partner.productCode);
+    device.StartListener(partner.devicePath, partner.productCode);
 }
 
 void DeviceManager::SwitchLink(ManagedDevice& managed, const InterfaceSlots& slotTable,

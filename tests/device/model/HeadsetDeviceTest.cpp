@@ -218,7 +218,7 @@ TEST_F(HeadsetDeviceTest, EqualiserGoesToThePlaybackEndpoint) {
 }
 
 TEST_F(HeadsetDeviceTest, SyncRequestAsksForASettingsRead) {
-    ASSERT_TRUE(device->StartListener(kHeadsetPath));
+    ASSERT_TRUE(device->StartListener(kHeadsetPath, hid::ProductCode::Headset));
     ASSERT_TRUE(backend->RequestSync(Peripheral::Headset));
     ASSERT_TRUE(view.WaitFor([&] { return !view.settingsReads.empty(); }));
     EXPECT_EQ(view.Read([&] { return view.settingsReads.front(); }), 500);

@@ -131,11 +131,11 @@ TEST_F(PadDeviceTest, FailedOrImpossibleReadsLeaveTheMirror) {
 }
 
 TEST_F(PadDeviceTest, SyncRequestOnThePadAsksForASettingsReadIn500Ms) {
-    ASSERT_TRUE(device->StartListener(kPadNotifyPath));
+    ASSERT_TRUE(device->StartListener(kPadNotifyPath, hid::ProductCode::MousePad));
     ASSERT_TRUE(backend->RequestSync(Peripheral::Pad));
     ASSERT_TRUE(view.WaitFor([&] { return !view.settingsReads.empty(); }));
     EXPECT_EQ(view.Read([&] { return view.settingsReads.front(); }), 500);
-    device->StopListener();
+    device->StopListeners();
     EXPECT_FALSE(device->IsListening());
 }
 
