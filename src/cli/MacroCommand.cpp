@@ -183,8 +183,7 @@ int Delete(CliContext& context, MacroLibrary& library, int index, bool force) {
         std::cout << "; key bindings renumbered in " << result.profilesChanged << " profile(s)";
     }
     std::cout << '\n';
-    if (inUse && MacroKind(context) == hid::DeviceKind::Keyboard)
-        UpdateDevice(context, MacroKind(context));
+    if (inUse) UpdateDevice(context, MacroKind(context));
     return 0;
 }
 
