@@ -13,7 +13,7 @@
 #include "device/model/CHalvorinMousePadDevice.h"
 #include "device/model/DeviceManager.h"
 #include "emulator/EmulatedHidBackend.h"
-#include "platform/DebugLog.h"
+#include "support/DebugLogCapture.h"
 #include "support/TempFolder.h"
 
 namespace vestra {
@@ -60,26 +60,6 @@ public:
 
 private:
     std::vector<std::string> m_events;
-};
-
-// Collects debug lines from every thread.
-class DebugLines {
-public:
-    DebugLines() {
-        DebugLog::SetObserver([this](std::string_view line) {
-            std::lock_guard lock(m_lock);
-            m_lines.emplace_back(line);
-        });
-    }
-    ~DebugLines() { DebugLog::SetObserver({}); }
-    int Count(const std::string& line) const {
-        std::lock_guard lock(m_lock);
-        return static_cast<int>(std::count(m_lines.begin(), m_lines.end(), line));
-    }
-
-private:
-    mutable std::mutex m_lock;
-    std::vector<std::string> m_lines;
 };
 
 class DeviceManagerTest : public ::testing::Test {
@@ -231,7 +211,7 @@ TEST_F(DeviceManagerTest, PullingTheReceiverOfACabledKeyboardChangesNothing) {
 }
 
 TEST_F(DeviceManagerTest, SwitchToTheReceiverAsksForTheLinkWhileTheMouseSleeps) {
-    DebugLines lines;
+    const test::DebugLogCapture lines;
     StartWith({Product::Mouse, Product::MouseReceiver});
     ASSERT_TRUE(PumpUntil("attached mouse cable"));
     Settle();
@@ -246,7 +226,7 @@ TEST_F(DeviceManagerTest, SwitchToTheReceiverAsksForTheLinkWhileTheMouseSleeps) 
 }
 
 TEST_F(DeviceManagerTest, StopEndsTheThreadsAndDropsQueuedEvents) {
-    DebugLines lines;
+    const test::DebugLogCapture lines;
     StartWith({});
     m_backend->Plug(Product::Pad);
     ASSERT_TRUE(m_manager.WaitForEvents(5000));

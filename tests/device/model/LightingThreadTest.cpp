@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "device/model/LightingThread.h"
-#include "platform/DebugLog.h"
+#include "support/DebugLogCapture.h"
 #include "support/ManualClock.h"
 
 namespace vestra {
@@ -192,12 +192,7 @@ TEST_F(LightingThreadTest, RunsBesideTheDevicesOtherThreads) {
 }
 
 TEST_F(LightingThreadTest, StopsPromptlyOnItsSignal) {
-    std::mutex linesLock;
-    std::vector<std::string> lines;
-    DebugLog::SetObserver([&](std::string_view line) {
-        std::lock_guard lock(linesLock);
-        lines.emplace_back(line);
-    });
+    test::DebugLogCapture log;
     host.open = false;  // the loop stands by for 100 ms at a time
     thread.Start();
     EXPECT_TRUE(thread.IsRunning());
@@ -205,9 +200,8 @@ TEST_F(LightingThreadTest, StopsPromptlyOnItsSignal) {
     thread.Stop();
     EXPECT_FALSE(thread.IsRunning());
     thread.Stop();  // stopping again does nothing
-    DebugLog::SetObserver(nullptr);
-    std::lock_guard lock(linesLock);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "KB灯光线程设定退出"), 2);
+    log.Stop();
+    EXPECT_EQ(log.Count("KB灯光线程设定退出"), 2);
 }
 
 }  // namespace

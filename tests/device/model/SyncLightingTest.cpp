@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "device/model/SyncLighting.h"
-#include "platform/DebugLog.h"
+#include "support/DebugLogCapture.h"
 #include "support/ManualClock.h"
 
 namespace vestra {
@@ -127,20 +127,14 @@ TEST_F(SyncLightingTest, SendsNothingWhileInactiveOrInAModeThatRunsNothing) {
 }
 
 TEST_F(SyncLightingTest, StopsPromptlyOnItsSignal) {
-    std::mutex linesLock;
-    std::vector<std::string> lines;
-    DebugLog::SetObserver([&](std::string_view line) {
-        std::lock_guard lock(linesLock);
-        lines.emplace_back(line);
-    });
+    test::DebugLogCapture log;
     target.active = false;  // the loop waits a second at a time
     sync.Start();
     EXPECT_TRUE(sync.IsRunning());
     sync.Stop();
     EXPECT_FALSE(sync.IsRunning());
-    DebugLog::SetObserver(nullptr);
-    std::lock_guard lock(linesLock);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "同步灯光线程设定退出"), 1);
+    log.Stop();
+    EXPECT_EQ(log.Count("同步灯光线程设定退出"), 1);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "ChannelFixture.h"
 #include "device/protocol/DeviceChannel.h"
 #include "device/protocol/Report.h"
-#include "platform/DebugLog.h"
+#include "support/DebugLogCapture.h"
 #include "support/FailingHidDevice.h"
 
 namespace vestra::test {
@@ -114,8 +114,7 @@ TEST_F(ChannelTest, BlockSizeAcceptsAtMost512) {
 }
 
 TEST_F(ChannelTest, ClosedChannelSendsNothingAndTracesNothing) {
-    std::vector<std::string> lines;
-    DebugLog::SetObserver([&](std::string_view line) { lines.emplace_back(line); });
+    test::DebugLogCapture log;
     EXPECT_EQ(channel.BeginConfig(), RESULT_CLOSED);
     DeviceInfo info{};
     EXPECT_EQ(channel.ReadInfo(info), RESULT_CLOSED);
@@ -124,19 +123,19 @@ TEST_F(ChannelTest, ClosedChannelSendsNothingAndTracesNothing) {
     channel.SetOpen(false);
     EXPECT_EQ(channel.WriteMacros(Counting(100)), RESULT_CLOSED);
     EXPECT_EQ(channel.StreamLight(Counting(100)), RESULT_CLOSED);
-    DebugLog::SetObserver({});
+    log.Stop();
     EXPECT_TRUE(wired.Written().empty());
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(ChannelTest, TraceShowsRequestAndReplyInTwoLinesOf32) {
     OpenCable();
-    std::vector<std::string> lines;
-    DebugLog::SetObserver([&](std::string_view line) { lines.emplace_back(line); });
+    test::DebugLogCapture log;
     wiredFirmware.SetMemory(CMD_READ_STATUS, Counting(6, 0xA0));
     std::array<uint8_t, 6> status{};
     ASSERT_EQ(channel.ReadStatus(status, 0), RESULT_OK);
-    DebugLog::SetObserver({});
+    log.Stop();
+    const std::vector<std::string> lines = log.Lines();
 
     const std::string zeros32 =
         "00 00 00 00   00 00 00 00   00 00 00 00   00 00 00 00  "
