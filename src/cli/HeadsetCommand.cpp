@@ -18,7 +18,6 @@
 namespace vestra::cli {
 namespace {
 
-
 constexpr const char* kUsage =
     "usage: vestractl [--device SEL] [--json] headset get\n"
     "       vestractl headset eq get | preset 1-12 | band 0-9 VALUE | custom NAME | delete |\n"

@@ -15,7 +15,7 @@ struct MouseValue {
     const char* command;
     const char* usage;
     const char* rangeError;
-    const char* written;   // what ReportWrite names
+    const char* written;  // what ReportWrite names
     const char* jsonKey;
     const char* label;
     int maximum;
@@ -86,8 +86,12 @@ int RunMouseValue(CliContext& context, const MouseValue& value) {
 
 }  // namespace
 
-int RunPolling(CliContext& context) { return RunMouseValue(context, kPolling); }
+int RunPolling(CliContext& context) {
+    return RunMouseValue(context, kPolling);
+}
 
-int RunSensorHeight(CliContext& context) { return RunMouseValue(context, kSensorHeight); }
+int RunSensorHeight(CliContext& context) {
+    return RunMouseValue(context, kSensorHeight);
+}
 
 }  // namespace vestra::cli

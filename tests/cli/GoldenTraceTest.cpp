@@ -26,7 +26,8 @@ std::string ReadText(const std::filesystem::path& file) {
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
     }
 }
@@ -93,7 +94,8 @@ TEST(GoldenTraceTest, ScriptedRunsKeepTheirTraceAndOutput) {
     }
     const std::string expected = ReadText(golden);
     if (expected != transcript) {
-        const std::filesystem::path now = std::filesystem::temp_directory_path() / "vestra-trace-now.txt";
+        const std::filesystem::path now =
+            std::filesystem::temp_directory_path() / "vestra-trace-now.txt";
         std::ofstream(now) << transcript;
         FAIL() << "the trace differs from " << golden << " at "
                << FirstDifference(expected, transcript) << "\n(this run's trace: " << now << ")";
