@@ -8,7 +8,7 @@
 #include "cli/KeyboardSession.h"
 #include "cli/MacroWrite.h"
 #include "cli/MouseSession.h"
-#include "device/model/KeyNames.h"
+#include "keys/KeyNames.h"
 #include "profile/MacroLibrary.h"
 #include "profile/ProfileFolders.h"
 

@@ -5,9 +5,9 @@
 
 #include "device/model/KeyboardSettings.h"
 #include "device/model/LearnedSlots.h"
-#include "device/model/MacroBinding.h"
 #include "device/protocol/ConfigBracket.h"
 #include "device/protocol/LightFrame.h"
+#include "keys/MacroBinding.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
 #include "profile/MacroLibrary.h"

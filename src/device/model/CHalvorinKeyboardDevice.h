@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "device/model/CKeyMappedDevice.h"
-#include "device/model/KeyboardEffects.h"
 #include "device/model/KeyboardKeyMap.h"
-#include "device/model/LightingThread.h"
-#include "device/model/PerKeyOverlay.h"
 #include "device/protocol/DeviceInfo.h"
 #include "device/protocol/KeyboardSettingsRecord.h"
+#include "lighting/KeyboardEffects.h"
+#include "lighting/LightingThread.h"
+#include "lighting/PerKeyOverlay.h"
 #include "profile/CKeyboardProfiledata.h"
 
 namespace vestra {

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "device/model/LearnedSlots.h"
-#include "device/model/MacroBinding.h"
 #include "device/model/MouseSettings.h"
 #include "device/model/ShootImage.h"
 #include "device/protocol/ConfigBracket.h"
+#include "keys/MacroBinding.h"
 #include "platform/DebugLog.h"
 #include "platform/Paths.h"
 #include "profile/BulletPattern.h"

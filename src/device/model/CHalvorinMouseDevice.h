@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "device/model/CKeyMappedDevice.h"
-#include "device/model/LightingThread.h"
 #include "device/model/MouseDpi.h"
-#include "device/model/MouseKeyMap.h"
-#include "device/model/MousePreviewEffects.h"
-#include "device/model/MousePreviewThread.h"
 #include "device/protocol/DeviceInfo.h"
 #include "hid/InterfaceEntry.h"
+#include "keys/MouseKeyMap.h"
+#include "lighting/LightingThread.h"
+#include "lighting/MousePreviewEffects.h"
+#include "lighting/MousePreviewThread.h"
 #include "profile/CMouseProfiledata.h"
 
 namespace vestra {

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "device/model/DeviceView.h"
-#include "device/model/KeyColourBuffer.h"
 #include "device/model/ModeTable.h"
 #include "device/protocol/DeviceChannel.h"
 #include "hid/DeviceKind.h"
 #include "hid/InterfaceEntry.h"
+#include "lighting/KeyColourBuffer.h"
 #include "profile/CBasicProfiledata.h"
 #include "profile/ProfileRecords.h"
 

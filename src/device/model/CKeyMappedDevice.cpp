@@ -1,6 +1,6 @@
 #include "device/model/CKeyMappedDevice.h"
 
-#include "device/model/MacroBinding.h"
+#include "keys/MacroBinding.h"
 
 namespace vestra {
 

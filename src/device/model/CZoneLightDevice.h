@@ -9,9 +9,9 @@
 #include "device/model/CHalvorinUSBDevice.h"
 #include "device/model/LightSettingsRecord.h"
 #include "device/model/NotificationListener.h"
-#include "device/model/PadEffects.h"
-#include "device/model/PadLightingThread.h"
-#include "device/model/PerKeyOverlay.h"
+#include "lighting/PadEffects.h"
+#include "lighting/PadLightingThread.h"
+#include "lighting/PerKeyOverlay.h"
 #include "platform/Clock.h"
 
 namespace vestra {

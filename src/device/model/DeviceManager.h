@@ -15,9 +15,9 @@
 
 #include "device/model/CHalvorinUSBDevice.h"
 #include "device/model/DeviceManagerObserver.h"
-#include "device/model/SyncLighting.h"
 #include "hid/HidBackend.h"
 #include "hid/InterfaceSlots.h"
+#include "lighting/SyncLighting.h"
 #include "platform/StopEvent.h"
 
 namespace vestra {
