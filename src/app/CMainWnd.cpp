@@ -368,17 +368,19 @@ void CMainWnd::OpenDesktopSettings(const QString& page) {
 
 void CMainWnd::Notify(const ui::Notification& notification) {
     const QString name = notification.sender ? notification.sender->objectName() : QString();
-    if (notification.type != "timer") DebugLog::Write(Utf8(notification.type + " " + name));
-    if (notification.type == "timer") {
+    using ui::NotifyType;
+    const NotifyType type = notification.type;
+    if (type != NotifyType::Timer) DebugLog::Write(Utf8(notification.typeName + " " + name));
+    if (type == NotifyType::Timer) {
         if (notification.sender == this) OnTimer(static_cast<int>(notification.wParam));
-    } else if (notification.type == "click") {
+    } else if (type == NotifyType::Click) {
         OnClick(notification, name);
-    } else if (notification.type == "selectchanged") {
+    } else if (type == NotifyType::SelectChanged) {
         OnSelectChanged(notification, name);
     }
-    if (notification.type == ui::kNotifySelectChanged ||
-        notification.type == ui::kNotifyValueChanged || notification.type == ui::kNotifyKillFocus ||
-        notification.type == ui::kNotifyItemSelect || notification.type == "click") {
+    if (type == NotifyType::SelectChanged || type == NotifyType::ValueChanged ||
+        type == NotifyType::KillFocus || type == NotifyType::ItemSelect ||
+        type == NotifyType::Click) {
         if (CHalvorinUSBDevice* device = m_strip->CurrentDevice())
             RouteDeviceSetting(*device, notification);
     }

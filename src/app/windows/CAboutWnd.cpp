@@ -62,11 +62,11 @@ std::optional<int> CAboutWnd::ShowAbout(const WindowContext& context, QWidget* o
 }
 
 void CAboutWnd::Notify(const ui::Notification& notification) {
-    if (notification.type == ui::kNotifyTimer) {
+    if (notification.type == ui::NotifyType::Timer) {
         if (notification.wParam == kAboutTimerId) KillTimer(notification.sender, kAboutTimerId);
         return;
     }
-    if (notification.type != "click" || !notification.sender) return;
+    if (notification.type != ui::NotifyType::Click || !notification.sender) return;
     const QString name = notification.sender->objectName();
     if (name == "closebtn") {
         Close(kCloseCodeCancel);
