@@ -205,7 +205,7 @@ void CMainWnd::OnDeviceAdded(CHalvorinUSBDevice& device) {
     BuildDeviceUi(device);
 }
 
-void CMainWnd::OnDeviceAttached(CHalvorinUSBDevice& device, DeviceLink /*link*/) {
+void CMainWnd::OnDeviceAttached(CHalvorinUSBDevice& device, protocol::Link /*link*/) {
     const int index = m_strip->IndexOf(device);
     if (index < 0) return;
     m_strip->At(index).tab->StartConnect();
@@ -217,10 +217,10 @@ void CMainWnd::OnDeviceRemoved(CHalvorinUSBDevice& device) {
     if (device.Kind() == hid::DeviceKind::Keyboard) DebugLog::Write("键盘设备丢失");
 }
 
-void CMainWnd::OnLinkChanged(CHalvorinUSBDevice& device, DeviceLink link) {
+void CMainWnd::OnLinkChanged(CHalvorinUSBDevice& device, protocol::Link link) {
     const int index = m_strip->IndexOf(device);
     if (index < 0) return;
-    if (link == DeviceLink::Receiver) {
+    if (link == protocol::Link::Receiver) {
         m_strip->At(index).tab->StartLinkPoll(DeviceManager::kLinkPollMs);
     } else {
         m_strip->At(index).tab->StartConnect();

@@ -71,8 +71,8 @@ private:
     std::mutex m_lock;
 };
 
-const char* LinkWord(DeviceLink link) {
-    return link == DeviceLink::Cable ? "cable" : "receiver";
+const char* LinkWord(protocol::Link link) {
+    return link == protocol::Link::Cable ? "cable" : "receiver";
 }
 
 // What the keyboard's notification listener reports, printed on its thread.
@@ -111,7 +111,7 @@ public:
             keyboard->AttachView(m_views.back().get());
         }
     }
-    void OnDeviceAttached(CHalvorinUSBDevice& device, DeviceLink link) override {
+    void OnDeviceAttached(CHalvorinUSBDevice& device, protocol::Link link) override {
         ++m_connected;
         Json::Value extra(Json::objectValue);
         extra["link"] = LinkWord(link);
@@ -125,7 +125,7 @@ public:
         --m_connected;
         m_printer.Print("disconnected", Name(device), "disconnected");
     }
-    void OnLinkChanged(CHalvorinUSBDevice& device, DeviceLink link) override {
+    void OnLinkChanged(CHalvorinUSBDevice& device, protocol::Link link) override {
         Json::Value extra(Json::objectValue);
         extra["link"] = LinkWord(link);
         m_printer.Print("link", Name(device), std::string("now on its ") + LinkWord(link), extra);

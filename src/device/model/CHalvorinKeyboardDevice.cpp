@@ -387,7 +387,7 @@ int CHalvorinKeyboardDevice::WriteSettings(int slot, int activeProfile) {
 
 // --- Notifications ---
 
-void CHalvorinKeyboardDevice::OnNotification(uint16_t usage, DeviceLink /*link*/) {
+void CHalvorinKeyboardDevice::OnNotification(uint16_t usage, protocol::Link /*link*/) {
     DebugLog::Write("接收到自动添加设备的同步信息要求  TEST");
     DeviceView* view = View();
     if (usage == kSyncRequestUsage) {

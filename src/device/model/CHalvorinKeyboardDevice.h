@@ -92,7 +92,7 @@ private:
     CBasicProfiledata* ProfileData() override { return &m_profile; }
     void ApplyProfileEntry() override;
     std::optional<uint8_t> SlotOfKey(size_t position) const override;
-    void OnNotification(uint16_t usage, DeviceLink link) override;
+    void OnNotification(uint16_t usage, protocol::Link link) override;
     // LightingHost, called on the lighting thread.
     bool IsChannelOpen() const override { return m_channel.IsOpen(); }
     bool IsLightingHeld() const override { return m_channel.LightingHold(); }

@@ -364,7 +364,7 @@ int CHalvorinMouseDevice::WriteShootPatterns() {
 
 // On the listener's thread: only the page, a reported stage and the reaction flag are touched;
 // the page's thread does the rest.
-void CHalvorinMouseDevice::OnNotification(uint16_t usage, DeviceLink link) {
+void CHalvorinMouseDevice::OnNotification(uint16_t usage, protocol::Link link) {
     DebugLog::Write("接收到自动添加设备的同步信息要求  TEST");
     DeviceView* view = View();
     if (usage == kSyncRequestUsage) {
@@ -373,7 +373,7 @@ void CHalvorinMouseDevice::OnNotification(uint16_t usage, DeviceLink link) {
         return;
     }
     if (usage == kReactionUsage) {
-        if (link == DeviceLink::Cable) m_effects.RestartReaction();
+        if (link == protocol::Link::Cable) m_effects.RestartReaction();
         return;
     }
     const uint8_t high = static_cast<uint8_t>(usage >> 8);

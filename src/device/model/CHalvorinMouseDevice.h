@@ -116,7 +116,7 @@ private:
     void ApplyProfileEntry() override;
     std::optional<uint8_t> SlotOfKey(size_t position) const override;
     // The reactive preview follows button presses on the cable only.
-    void OnNotification(uint16_t usage, DeviceLink link) override;
+    void OnNotification(uint16_t usage, protocol::Link link) override;
     // LightingHost, called on the preview thread.
     bool IsChannelOpen() const override { return m_channel.IsOpen(); }
     bool IsLightingHeld() const override { return m_channel.LightingHold(); }

@@ -205,8 +205,7 @@ int CHalvorinUSBDevice::ReadAndShowPowerStatus() {
     protocol::PowerStatus status{};
     const int result = m_channel.ReadStatus(status.Bytes(), 0);
     if (result != protocol::RESULT_OK) return result;
-    status.MarkLink(m_channel.IsReceiverMode() ? protocol::LinkKind::Receiver
-                                               : protocol::LinkKind::Cable);
+    status.MarkLink(m_channel.IsReceiverMode() ? protocol::Link::Receiver : protocol::Link::Cable);
     if (DeviceView* view = View()) view->ShowPowerStatus(status);
     return result;
 }

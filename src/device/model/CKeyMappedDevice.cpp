@@ -60,7 +60,8 @@ std::array<uint8_t, protocol::kMaxBlockSize> CKeyMappedDevice::TableWithKeys(
 
 bool CKeyMappedDevice::StartListener(const std::string& path, hid::ProductCode type) {
     if (hid::KindOf(type) != Kind()) return false;
-    const DeviceLink link = hid::IsReceiver(type) ? DeviceLink::Receiver : DeviceLink::Cable;
+    const protocol::Link link =
+        hid::IsReceiver(type) ? protocol::Link::Receiver : protocol::Link::Cable;
     return m_listeners.Start(link, path,
                              [this, link](uint16_t usage) { OnNotification(usage, link); });
 }
@@ -70,8 +71,8 @@ void CKeyMappedDevice::StopListeners() {
 }
 
 bool CKeyMappedDevice::IsListening(hid::ProductCode type) const {
-    return m_listeners.IsListening(hid::IsReceiver(type) ? DeviceLink::Receiver
-                                                         : DeviceLink::Cable);
+    return m_listeners.IsListening(hid::IsReceiver(type) ? protocol::Link::Receiver
+                                                         : protocol::Link::Cable);
 }
 
 }  // namespace vestra

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "device/model/CHalvorinUSBDevice.h"
-#include "device/model/DeviceLink.h"
 #include "device/model/LinkListeners.h"
 #include "device/model/MacroWriteResult.h"
+#include "device/protocol/Link.h"
 
 namespace vestra {
 
@@ -51,7 +51,7 @@ protected:
     // The slot of a key position in the device's key table; none for a key the table lacks.
     virtual std::optional<uint8_t> SlotOfKey(size_t position) const = 0;
     // Called on a listener's thread.
-    virtual void OnNotification(uint16_t usage, DeviceLink link) = 0;
+    virtual void OnNotification(uint16_t usage, protocol::Link link) = 0;
 
     // The table with keys laid over it: macro keys carry their macro's place among the used
     // macros, keys of a macro that no longer exists their default code.

@@ -140,20 +140,15 @@ int CZoneLightDevice::WriteSettings(int slot, int /*activeProfile*/) {
 bool CZoneLightDevice::StartListener(const std::string& path, hid::ProductCode type) {
     if (hid::KindOf(type) != Kind()) return false;
     m_listener.Stop();
-    hid::HidInterface& hid = m_listenChannel.WiredHandle();
-    {
-        std::lock_guard lock(m_listenChannel.IoLock());
-        hid.Close();
-        if (!hid.Open(path, hid::HidAccess::ReadWrite, hid::HidSharing::Shared)) return false;
-    }
-    m_listener.Start(hid, [this](uint16_t usage) { OnNotification(usage); });
+    hid::HidInterface* hid = m_listenChannel.OpenListenHandle(protocol::Link::Cable, path);
+    if (!hid) return false;
+    m_listener.Start(*hid, [this](uint16_t usage) { OnNotification(usage); });
     return true;
 }
 
 void CZoneLightDevice::StopListeners() {
     m_listener.Stop();
-    std::lock_guard lock(m_listenChannel.IoLock());
-    m_listenChannel.WiredHandle().Close();
+    m_listenChannel.CloseListenHandles();
 }
 
 void CZoneLightDevice::OnNotification(uint16_t usage) {

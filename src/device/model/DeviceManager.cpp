@@ -157,9 +157,9 @@ CHalvorinUSBDevice* DeviceManager::DeviceOf(DeviceKind kind) const {
     return nullptr;
 }
 
-DeviceLink DeviceManager::LinkOf(const CHalvorinUSBDevice& device) const {
+protocol::Link DeviceManager::LinkOf(const CHalvorinUSBDevice& device) const {
     const ManagedDevice* managed = Find(device);
-    return managed ? managed->link : DeviceLink::Cable;
+    return managed ? managed->link : protocol::Link::Cable;
 }
 
 void DeviceManager::SetSyncMember(CHalvorinUSBDevice& device, bool member) {
@@ -269,7 +269,7 @@ void DeviceManager::AttachConfiguration(const InterfaceSlots& slotTable, size_t 
         // Already reachable over its receiver: a cable arriving takes over. A receiver
         // arriving beside the cable changes nothing.
         if (managed && IsSwitchableCable(entry.productCode)) {
-            SwitchLink(*managed, slotTable, DeviceLink::Cable);
+            SwitchLink(*managed, slotTable, protocol::Link::Cable);
         }
         return;
     }
@@ -279,17 +279,8 @@ void DeviceManager::AttachConfiguration(const InterfaceSlots& slotTable, size_t 
     if (channel.IsOpen()) return;
 
     const bool receiver = hid::IsReceiver(entry.productCode);
-    bool opened;
-    {
-        std::lock_guard io(channel.IoLock());
-        hid::HidInterface& handle = receiver ? channel.ReceiverHandle() : channel.WiredHandle();
-        opened = handle.Open(entry.devicePath, hid::HidAccess::ReadWrite, hid::HidSharing::Shared);
-    }
-    const DeviceLink link = receiver ? DeviceLink::Receiver : DeviceLink::Cable;
-    if (opened) {
-        channel.SetOpen(true);
-        channel.SetConnectionType(receiver ? protocol::kConnectionReceiver
-                                           : protocol::kConnectionCable);
+    const protocol::Link link = receiver ? protocol::Link::Receiver : protocol::Link::Cable;
+    if (channel.Attach(link, entry.devicePath)) {
         if (std::optional<InterfaceEntry> identity = slotTable.ConfigurationEntryOf(slot)) {
             device.SetIdentity(*identity);
         }
@@ -311,7 +302,7 @@ void DeviceManager::DetachConfiguration(const InterfaceSlots& slotTable, size_t 
         // The cable went while the receiver stays: carry on over the receiver. A receiver
         // going while the cable stays changes nothing.
         if (managed && IsSwitchableCable(entry.productCode)) {
-            SwitchLink(*managed, slotTable, DeviceLink::Receiver);
+            SwitchLink(*managed, slotTable, protocol::Link::Receiver);
         }
         return;
     }
@@ -321,13 +312,7 @@ void DeviceManager::DetachConfiguration(const InterfaceSlots& slotTable, size_t 
     if (!managed) return;
     CHalvorinUSBDevice& device = *managed->device;
     if (device.Kind() == DeviceKind::Headset) device.StopListeners();
-    protocol::DeviceChannel& channel = device.Channel();
-    {
-        std::lock_guard io(channel.IoLock());
-        channel.SetOpen(false);
-        channel.WiredHandle().Close();
-        channel.ReceiverHandle().Close();
-    }
+    device.Channel().Detach();
     m_observer.OnHideTab(device);
     m_observer.OnDeviceRemoved(device);
 }
@@ -356,43 +341,30 @@ void DeviceManager::DetachNotification(const InterfaceSlots& slotTable, size_t s
 }
 
 void DeviceManager::SwitchLink(ManagedDevice& managed, const InterfaceSlots& slotTable,
-                               DeviceLink target) {
+                               protocol::Link target) {
     CHalvorinUSBDevice& device = *managed.device;
     const int cableRow = RowOf(device.Identity());
     if (cableRow < 0) return;
     const InterfaceEntry& cable = hid::SupportedInterfaces()[cableRow];
     if (!cable.hasPartner || cable.partnerIndex >= slotTable.Count()) return;
-    const bool toCable = target == DeviceLink::Cable;
+    const bool toCable = target == protocol::Link::Cable;
     const std::string& path =
         slotTable.At(toCable ? static_cast<size_t>(cableRow) : cable.partnerIndex).devicePath;
 
     protocol::DeviceChannel& channel = device.Channel();
-    bool opened = false;
-    {
-        std::lock_guard io(channel.IoLock());
-        channel.SetOpen(false);
-        hid::HidInterface& handle = toCable ? channel.WiredHandle() : channel.ReceiverHandle();
-        handle.Close();
-        if (!path.empty()) {
-            opened = handle.Open(path, hid::HidAccess::ReadWrite, hid::HidSharing::Shared);
-        }
-    }
     // A failed open leaves the channel closed until the product's next arrival or removal.
-    if (!opened) return;
-    channel.SetOpen(true);
+    if (!channel.Attach(target, path)) return;
     managed.link = target;
     const hid::DeviceKindRow* row = KindRow(managed.kind);
     const bool wireless = row && row->wireless;
     if (!toCable) {
-        channel.SetConnectionType(protocol::kConnectionReceiver);
         if (wireless) WaitForLink(channel, m_exiting);
         DebugLog::Write("获取2");
         device.ReadPowerStatus();
-        m_observer.OnLinkChanged(device, DeviceLink::Receiver);
+        m_observer.OnLinkChanged(device, protocol::Link::Receiver);
         return;
     }
-    channel.SetConnectionType(protocol::kConnectionCable);
-    m_observer.OnLinkChanged(device, DeviceLink::Cable);
+    m_observer.OnLinkChanged(device, protocol::Link::Cable);
     m_observer.OnShowTab(device);
     if (wireless) device.ReadPowerStatus();
 }

@@ -21,14 +21,7 @@ class DeviceOptionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_backend->Plug(emulator::Product::MouseReceiver);
-        protocol::DeviceChannel& channel = m_mouse.Channel();
-        {
-            std::lock_guard io(channel.IoLock());
-            ASSERT_TRUE(channel.ReceiverHandle().Open(kMouseReceiverPath, hid::HidAccess::ReadWrite,
-                                                      hid::HidSharing::Shared));
-        }
-        channel.SetOpen(true);
-        channel.SetConnectionType(protocol::kConnectionReceiver);
+        ASSERT_TRUE(m_mouse.Channel().Attach(protocol::Link::Receiver, kMouseReceiverPath));
 
         ASSERT_TRUE(m_tab.Create(test::ShippedSkin(), "XML/CustomControlXML/DeviceOption.xml"))
             << m_tab.Error().toStdString();

@@ -26,8 +26,8 @@ std::string KindOf(const CHalvorinUSBDevice& device) {
     return device.DeviceName();
 }
 
-const char* LinkName(DeviceLink link) {
-    return link == DeviceLink::Cable ? "cable" : "receiver";
+const char* LinkName(protocol::Link link) {
+    return link == protocol::Link::Cable ? "cable" : "receiver";
 }
 
 // Records the calls as short lines; they all come on the test's thread.
@@ -37,13 +37,13 @@ public:
     void OnDeviceAdded(CHalvorinUSBDevice& device) override {
         m_events.push_back("added " + KindOf(device));
     }
-    void OnDeviceAttached(CHalvorinUSBDevice& device, DeviceLink link) override {
+    void OnDeviceAttached(CHalvorinUSBDevice& device, protocol::Link link) override {
         m_events.push_back("attached " + KindOf(device) + " " + LinkName(link));
     }
     void OnDeviceRemoved(CHalvorinUSBDevice& device) override {
         m_events.push_back("removed " + KindOf(device));
     }
-    void OnLinkChanged(CHalvorinUSBDevice& device, DeviceLink link) override {
+    void OnLinkChanged(CHalvorinUSBDevice& device, protocol::Link link) override {
         m_events.push_back("link " + KindOf(device) + " " + LinkName(link));
     }
     void OnShowTab(CHalvorinUSBDevice& device) override {
@@ -175,7 +175,7 @@ TEST_F(DeviceManagerTest, MouseFollowsItsCableAndFallsBackToTheReceiver) {
     ASSERT_TRUE(PumpUntil("attached mouse cable"));
     Settle();
     CHalvorinUSBDevice& mouse = Device(hid::DeviceKind::Mouse);
-    EXPECT_EQ(m_manager.LinkOf(mouse), DeviceLink::Cable);
+    EXPECT_EQ(m_manager.LinkOf(mouse), protocol::Link::Cable);
     EXPECT_FALSE(mouse.Channel().IsReceiverMode());
     m_observer.Take();
 

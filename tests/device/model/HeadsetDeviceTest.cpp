@@ -38,13 +38,7 @@ protected:
 
     void Open() {
         protocol::DeviceChannel& channel = device->Channel();
-        {
-            std::lock_guard io(channel.IoLock());
-            ASSERT_TRUE(channel.WiredHandle().Open(kHeadsetPath, hid::HidAccess::ReadWrite,
-                                                   hid::HidSharing::Shared));
-        }
-        channel.SetOpen(true);
-        channel.SetConnectionType(protocol::kConnectionCable);
+        ASSERT_TRUE(channel.Attach(protocol::Link::Cable, kHeadsetPath));
     }
 
     // The library calls on one property, in order.

@@ -155,7 +155,7 @@ TEST_F(CommandTest, StatusReadIsOnePacket) {
     EXPECT_EQ(status.batteryPercent, 80);
     EXPECT_EQ(status.powerState, static_cast<uint8_t>(PowerState::OnBattery));
     EXPECT_EQ(status.Phone(), PhoneType::IPhone);
-    status.MarkLink(LinkKind::Receiver);
+    status.MarkLink(Link::Receiver);
     EXPECT_EQ(status.wireless, 1);
     EXPECT_EQ(Packets(wired), (std::vector<Packet>{{0x1A, 6, 0}}));
 
