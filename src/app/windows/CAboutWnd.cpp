@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QLabel>
 
-#include "hid/UpdateModel.h"
 #include "platform/DebugLog.h"
+#include "update/UpdateModel.h"
 
 namespace vestra::app {
 namespace {
@@ -13,7 +13,7 @@ constexpr int kAboutTimerId = 1;
 
 // The version text of the application's own row of the update models.
 QString ApplicationVersionText() {
-    for (const hid::UpdateModelRow& row : hid::UpdateModels()) {
+    for (const update::UpdateModelRow& row : update::UpdateModels()) {
         if (!row.product) return QString::fromStdString(row.versionText);
     }
     return {};

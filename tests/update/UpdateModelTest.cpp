@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <string_view>
 
-#include "hid/UpdateModel.h"
+#include "platform/Version.h"
+#include "update/UpdateModel.h"
 
-namespace vestra::hid {
+namespace vestra::update {
 namespace {
 
 TEST(UpdateModel, EachProductRowTakesItsOwnDevicesVersion) {
@@ -79,8 +81,8 @@ TEST(UpdateModel, CodesHaveTheFormsTheServerExpects) {
         return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
     }));
     EXPECT_EQ(app.categoryCode, "AP");
-    EXPECT_EQ(app.versionText, "V1.0.0");
+    EXPECT_EQ(app.versionText, "V" + std::string(kVersion));
 }
 
 }  // namespace
-}  // namespace vestra::hid
+}  // namespace vestra::update

@@ -10,7 +10,9 @@
 
 #include "hid/DeviceKind.h"
 
-namespace vestra::hid {
+namespace vestra::update {
+
+using hid::DeviceKind;
 
 struct UpdateModelRow {
     int modelType = 0;  // non-zero: this row's versions are written and read in hexadecimal
@@ -40,4 +42,4 @@ using FirmwareVersionProvider = std::function<int(DeviceKind)>;
 std::vector<UpdateModelRow> BuildUpdateList(const FirmwareVersionProvider& firmwareVersion,
                                             int applicationVersion);
 
-}  // namespace vestra::hid
+}  // namespace vestra::update

@@ -1,8 +1,11 @@
-#include "hid/UpdateModel.h"
+#include "update/UpdateModel.h"
 
 #include <array>
+#include <string>
 
-namespace vestra::hid {
+#include "platform/Version.h"
+
+namespace vestra::update {
 
 namespace {
 
@@ -14,7 +17,7 @@ std::array<UpdateModelRow, kUpdateModelRowCount> MakeRows() {
         {1, 1, 0, kBrand, "VM2224C1", "VMS", "VMS", "", DeviceKind::Mouse},
         {1, 1, 0, kBrand, "VK1000C1", "VKB", "VKB", "", DeviceKind::Keyboard},
         {2, 1, 0, kBrand, "VP1004C1", "VPD", "VPD", "", DeviceKind::MousePad},
-        {0, 1, 0, kBrand, "ALL", "VESTRA_APP", "AP", "V1.0.0", std::nullopt},
+        {0, 1, 0, kBrand, "ALL", "VESTRA_APP", "AP", "V" + std::string(kVersion), std::nullopt},
     }};
 }
 
@@ -39,4 +42,4 @@ std::vector<UpdateModelRow> BuildUpdateList(const FirmwareVersionProvider& firmw
     return list;
 }
 
-}  // namespace vestra::hid
+}  // namespace vestra::update
