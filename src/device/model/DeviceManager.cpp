@@ -374,8 +374,7 @@ DeviceManager::ManagedDevice* DeviceManager::CreateDevice(DeviceKind kind) {
     if (!row) return nullptr;
     std::unique_ptr<CHalvorinUSBDevice> device = m_factory(kind, m_backend);
     if (!device) return nullptr;
-    const int configurationRow =
-        hid::FindInterfaceRow(row->vendorId, row->productId, row->productCode, row->role);
+    const int configurationRow = hid::ConfigurationRowOf(row->productCode);
     if (configurationRow >= 0) {
         device->SetIdentity(hid::SupportedInterfaces()[configurationRow]);
     }
