@@ -24,7 +24,7 @@ struct ScriptedSetup {
     test::ScriptedHidBackend backend;
     DeviceChannel channel{backend};
 
-    explicit ScriptedSetup(int connectionType) {
+    explicit ScriptedSetup(Link link) {
         device.OnWrite(test::ScriptedHidDevice::Any(), [](std::span<const uint8_t> request) {
             std::vector<uint8_t> reply(request.begin(), request.end());
             reply.resize(kReportSize, 0);
@@ -32,16 +32,17 @@ struct ScriptedSetup {
             return std::vector<std::vector<uint8_t>>{reply};
         });
         backend.Add(kPath, device);
-        hid::HidInterface& handle = connectionType == kConnectionReceiver ? channel.ReceiverHandle()
-                                                                          : channel.WiredHandle();
-        handle.Open(kPath, hid::HidAccess::ReadWrite, hid::HidSharing::Shared);
-        channel.SetOpen(true);
-        channel.SetConnectionType(connectionType);
+        channel.Attach(link, kPath);
     }
 };
 
+// The first benchmark argument: 1 the cable, 2 the receiver.
+Link LinkOf(int64_t argument) {
+    return argument == 2 ? Link::Receiver : Link::Cable;
+}
+
 void BM_ScriptedExchange(benchmark::State& state) {
-    ScriptedSetup setup(kConnectionCable);
+    ScriptedSetup setup(Link::Cable);
     for (auto _ : state) {
         if (setup.channel.BeginConfig() != RESULT_OK) state.SkipWithError("exchange failed");
         setup.device.ClearRecords();
@@ -51,7 +52,7 @@ void BM_ScriptedExchange(benchmark::State& state) {
 BENCHMARK(BM_ScriptedExchange);
 
 void BM_ScriptedChunkedWrite(benchmark::State& state) {
-    ScriptedSetup setup(static_cast<int>(state.range(0)));
+    ScriptedSetup setup(LinkOf(state.range(0)));
     std::vector<uint8_t> image(static_cast<size_t>(state.range(1)), 0x5A);
     for (auto _ : state) {
         if (setup.channel.WriteMacros(image) != RESULT_OK) state.SkipWithError("write failed");
@@ -71,20 +72,16 @@ struct EmulatedSetup {
     std::shared_ptr<emulator::EmulatedHidBackend> backend = emulator::EmulatedHidBackend::Create();
     DeviceChannel channel{*backend};
 
-    explicit EmulatedSetup(int connectionType) {
-        const bool receiver = connectionType == kConnectionReceiver;
+    explicit EmulatedSetup(Link link) {
+        const bool receiver = link == Link::Receiver;
         backend->Plug(receiver ? emulator::Product::KeyboardReceiver : emulator::Product::Keyboard);
-        hid::HidInterface& handle = receiver ? channel.ReceiverHandle() : channel.WiredHandle();
-        handle.Open(receiver ? "emu:keyboard-receiver#vid_320f&pid_1100&mi_01&col04"
-                             : "emu:keyboard#vid_320f&pid_1000&mi_01&col04",
-                    hid::HidAccess::ReadWrite, hid::HidSharing::Shared);
-        channel.SetOpen(true);
-        channel.SetConnectionType(connectionType);
+        channel.Attach(link, receiver ? "emu:keyboard-receiver#vid_320f&pid_1100&mi_01&col04"
+                                      : "emu:keyboard#vid_320f&pid_1000&mi_01&col04");
     }
 };
 
 void BM_EmulatedExchange(benchmark::State& state) {
-    EmulatedSetup setup(static_cast<int>(state.range(0)));
+    EmulatedSetup setup(LinkOf(state.range(0)));
     std::array<uint8_t, 1> slot{};
     for (auto _ : state) {
         if (setup.channel.ReadSettings(slot, 0) != RESULT_OK) state.SkipWithError("read failed");
@@ -94,7 +91,7 @@ void BM_EmulatedExchange(benchmark::State& state) {
 BENCHMARK(BM_EmulatedExchange)->Arg(1)->Arg(2);
 
 void BM_EmulatedChunkedWrite(benchmark::State& state) {
-    EmulatedSetup setup(static_cast<int>(state.range(0)));
+    EmulatedSetup setup(LinkOf(state.range(0)));
     std::vector<uint8_t> image(static_cast<size_t>(state.range(1)), 0x5A);
     for (auto _ : state) {
         // The firmware stages a bracket's writes and applies them at its end; the bracket

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "device/model/KeyboardEffects.h"
-#include "device/model/LightingThread.h"
+#include "lighting/KeyboardEffects.h"
+#include "lighting/LightingThread.h"
 
 namespace vestra {
 namespace {

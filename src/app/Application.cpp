@@ -49,7 +49,7 @@ void SelectTab(CMainWnd& window, const QString& tab) {
     if (!kind) return;
     DeviceStrip& strip = window.Strip();
     for (int i = 0; i < strip.Count(); ++i) {
-        if (strip.At(i).device->Kind() == static_cast<int>(*kind) && strip.At(i).tab->IsShown()) {
+        if (strip.At(i).device->Kind() == *kind && strip.At(i).tab->IsShown()) {
             strip.ShowTab(i, true, true);
             return;
         }

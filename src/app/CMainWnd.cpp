@@ -191,13 +191,23 @@ void CMainWnd::OnFirstPassDone() {
 }
 
 void CMainWnd::OnDeviceAdded(CHalvorinUSBDevice& device) {
-    static const char* const kAdded[] = {"", "添加一个键盘设备", "添加一个鼠标设备",
-                                         "添加一个鼠标垫设备"};
-    if (device.Kind() >= 1 && device.Kind() <= 3) DebugLog::Write(kAdded[device.Kind()]);
+    switch (device.Kind()) {
+        case hid::DeviceKind::Keyboard:
+            DebugLog::Write("添加一个键盘设备");
+            break;
+        case hid::DeviceKind::Mouse:
+            DebugLog::Write("添加一个鼠标设备");
+            break;
+        case hid::DeviceKind::MousePad:
+            DebugLog::Write("添加一个鼠标垫设备");
+            break;
+        case hid::DeviceKind::Headset:
+            break;
+    }
     BuildDeviceUi(device);
 }
 
-void CMainWnd::OnDeviceAttached(CHalvorinUSBDevice& device, DeviceLink /*link*/) {
+void CMainWnd::OnDeviceAttached(CHalvorinUSBDevice& device, protocol::Link /*link*/) {
     const int index = m_strip->IndexOf(device);
     if (index < 0) return;
     m_strip->At(index).tab->StartConnect();
@@ -205,15 +215,14 @@ void CMainWnd::OnDeviceAttached(CHalvorinUSBDevice& device, DeviceLink /*link*/)
 }
 
 void CMainWnd::OnDeviceRemoved(CHalvorinUSBDevice& device) {
-    if (device.Kind() == static_cast<int>(hid::DeviceKind::Mouse)) DebugLog::Write("鼠标设备丢失");
-    if (device.Kind() == static_cast<int>(hid::DeviceKind::Keyboard))
-        DebugLog::Write("键盘设备丢失");
+    if (device.Kind() == hid::DeviceKind::Mouse) DebugLog::Write("鼠标设备丢失");
+    if (device.Kind() == hid::DeviceKind::Keyboard) DebugLog::Write("键盘设备丢失");
 }
 
-void CMainWnd::OnLinkChanged(CHalvorinUSBDevice& device, DeviceLink link) {
+void CMainWnd::OnLinkChanged(CHalvorinUSBDevice& device, protocol::Link link) {
     const int index = m_strip->IndexOf(device);
     if (index < 0) return;
-    if (link == DeviceLink::Receiver) {
+    if (link == protocol::Link::Receiver) {
         m_strip->At(index).tab->StartLinkPoll(DeviceManager::kLinkPollMs);
     } else {
         m_strip->At(index).tab->StartConnect();
@@ -362,17 +371,19 @@ void CMainWnd::OpenDesktopSettings(const QString& page) {
 
 void CMainWnd::Notify(const ui::Notification& notification) {
     const QString name = notification.sender ? notification.sender->objectName() : QString();
-    if (notification.type != "timer") DebugLog::Write(Utf8(notification.type + " " + name));
-    if (notification.type == "timer") {
+    using ui::NotifyType;
+    const NotifyType type = notification.type;
+    if (type != NotifyType::Timer) DebugLog::Write(Utf8(notification.typeName + " " + name));
+    if (type == NotifyType::Timer) {
         if (notification.sender == this) OnTimer(static_cast<int>(notification.wParam));
-    } else if (notification.type == "click") {
+    } else if (type == NotifyType::Click) {
         OnClick(notification, name);
-    } else if (notification.type == "selectchanged") {
+    } else if (type == NotifyType::SelectChanged) {
         OnSelectChanged(notification, name);
     }
-    if (notification.type == ui::kNotifySelectChanged ||
-        notification.type == ui::kNotifyValueChanged || notification.type == ui::kNotifyKillFocus ||
-        notification.type == ui::kNotifyItemSelect || notification.type == "click") {
+    if (type == NotifyType::SelectChanged || type == NotifyType::ValueChanged ||
+        type == NotifyType::KillFocus || type == NotifyType::ItemSelect ||
+        type == NotifyType::Click) {
         if (CHalvorinUSBDevice* device = m_strip->CurrentDevice())
             RouteDeviceSetting(*device, notification);
     }

@@ -79,9 +79,9 @@ private:
     // DeviceManagerObserver, on this thread.
     void OnFirstPassDone() override;
     void OnDeviceAdded(CHalvorinUSBDevice& device) override;
-    void OnDeviceAttached(CHalvorinUSBDevice& device, DeviceLink link) override;
+    void OnDeviceAttached(CHalvorinUSBDevice& device, protocol::Link link) override;
     void OnDeviceRemoved(CHalvorinUSBDevice& device) override;
-    void OnLinkChanged(CHalvorinUSBDevice& device, DeviceLink link) override;
+    void OnLinkChanged(CHalvorinUSBDevice& device, protocol::Link link) override;
     void OnShowTab(CHalvorinUSBDevice& device) override;
     void OnHideTab(CHalvorinUSBDevice& device) override;
 

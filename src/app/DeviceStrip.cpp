@@ -8,6 +8,7 @@
 #include "app/pages/CDeviceOptionUI.h"
 #include "app/pages/CMpDevicePowerUI.h"
 #include "app/pages/DevicePage.h"
+#include "app/pages/KindLayouts.h"
 #include "device/model/CHalvorinUSBDevice.h"
 #include "hid/DeviceKind.h"
 #include "platform/DebugLog.h"
@@ -19,7 +20,7 @@ namespace {
 
 const hid::DeviceKindRow* RowOf(const CHalvorinUSBDevice& device) {
     for (const hid::DeviceKindRow& row : hid::DeviceKinds()) {
-        if (static_cast<int>(row.productCode) == device.Kind()) return &row;
+        if (hid::KindOf(row.productCode) == device.Kind()) return &row;
     }
     return nullptr;
 }
@@ -54,8 +55,8 @@ DeviceStrip::Entry* DeviceStrip::CreateDeviceUi(CHalvorinUSBDevice& device) {
     auto tab = std::make_unique<CDeviceOptionUI>();
     auto page = std::make_unique<DevicePage>(device);
     if (!power->Create(m_resources, "XML/CustomControlXML/MpDevicePower.xml") ||
-        !tab->Create(m_resources, Text(row->tabLayout)) ||
-        !page->Create(m_resources, Text(row->pageLayout))) {
+        !tab->Create(m_resources, Text(LayoutsOf(device.Kind()).tab)) ||
+        !page->Create(m_resources, Text(LayoutsOf(device.Kind()).page))) {
         DebugLog::Write("device page of " + std::string(row->kindName) + " cannot be built");
         return nullptr;
     }
@@ -70,7 +71,7 @@ DeviceStrip::Entry* DeviceStrip::CreateDeviceUi(CHalvorinUSBDevice& device) {
     tab->SetGroup(m_group);
     tab->BindTab("device_switch", m_pages->count() - 1);
     tab->SetPowerDisplay("device_power_switch", m_powers->count() - 1);
-    tab->SetKind(static_cast<int>(row->productCode), static_cast<int>(row->role));
+    tab->SetKind(device.Kind(), 0);  // the kind's standard icon set
     tab->SetShown(false);
     tab->SetName(Text(row->kindName));
     tab->SetDevice(&device);

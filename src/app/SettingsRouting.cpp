@@ -30,7 +30,7 @@ Indexed Split(const QString& name) {
 bool RouteMouse(CHalvorinMouseDevice& mouse, const ui::Notification& n, const QString& name) {
     const Indexed indexed = Split(name);
     const bool checked = n.wParam != 0;
-    if (n.type == ui::kNotifySelectChanged) {
+    if (n.type == ui::NotifyType::SelectChanged) {
         if (indexed.prefix == "DPI_enable_check_") {
             mouse.SetStageEnabled(indexed.index, checked);
         } else if (indexed.prefix == "DPI_select_check_" && checked) {
@@ -45,7 +45,7 @@ bool RouteMouse(CHalvorinMouseDevice& mouse, const ui::Notification& n, const QS
         } else {
             return false;
         }
-    } else if (n.type == ui::kNotifyValueChanged) {
+    } else if (n.type == ui::NotifyType::ValueChanged) {
         const auto value = static_cast<uint16_t>(n.wParam);
         if (indexed.prefix == "DPI_slider_") {
             const std::string text = std::to_string(SliderToDpi(static_cast<int>(n.wParam)));
@@ -60,12 +60,12 @@ bool RouteMouse(CHalvorinMouseDevice& mouse, const ui::Notification& n, const QS
         } else {
             return false;
         }
-    } else if (n.type == ui::kNotifyKillFocus) {
+    } else if (n.type == ui::NotifyType::KillFocus) {
         auto* edit = qobject_cast<QLineEdit*>(n.sender);
         if (!edit || (indexed.prefix != "DPI_edit_" && indexed.prefix != "kavro_DPI_edit_"))
             return false;
         mouse.SetStageDpi(indexed.index, ParseStageEdit(edit->text().toStdString(), mouse.Scale()));
-    } else if (n.type == ui::kNotifyItemSelect && name == "sencer_height_comboselect") {
+    } else if (n.type == ui::NotifyType::ItemSelect && name == "sencer_height_comboselect") {
         mouse.SetSensorHeight(static_cast<int>(n.wParam));
     } else {
         return false;
@@ -80,7 +80,7 @@ bool RouteKeyboard(CHalvorinKeyboardDevice& keyboard, const ui::Notification& n,
     KeyboardSystemSettings system = keyboard.SystemSettings();
     const Indexed indexed = Split(name);
     const bool checked = n.wParam != 0;
-    if (n.type == ui::kNotifySelectChanged) {
+    if (n.type == ui::NotifyType::SelectChanged) {
         if (name == "winlockflag_option") {
             system.winFlag = checked;
         } else if (name == "wflag_option") {
@@ -92,9 +92,9 @@ bool RouteKeyboard(CHalvorinKeyboardDevice& keyboard, const ui::Notification& n,
         } else {
             return false;
         }
-    } else if (n.type == ui::kNotifyValueChanged && name == "repeat_rate_slider") {
+    } else if (n.type == ui::NotifyType::ValueChanged && name == "repeat_rate_slider") {
         system.repeat = static_cast<uint16_t>(n.wParam);
-    } else if (n.type == "click" && name == "reset_repeat_btn") {
+    } else if (n.type == ui::NotifyType::Click && name == "reset_repeat_btn") {
         // Back to the factory profile's repeat rate and delay.
         CKeyboardProfiledata factory;
         factory.SetDefaultPath(keyboard.DefaultProfilePath());
@@ -117,10 +117,12 @@ bool RouteKeyboard(CHalvorinKeyboardDevice& keyboard, const ui::Notification& n,
 bool RouteDeviceSetting(CHalvorinUSBDevice& device, const ui::Notification& notification) {
     const QString name = notification.sender ? notification.sender->objectName() : QString();
     if (name.isEmpty()) return false;
-    if (auto* mouse = dynamic_cast<CHalvorinMouseDevice*>(&device))
+    if (CHalvorinMouseDevice* mouse = device.AsMouse()) {
         return RouteMouse(*mouse, notification, name);
-    if (auto* keyboard = dynamic_cast<CHalvorinKeyboardDevice*>(&device))
+    }
+    if (CHalvorinKeyboardDevice* keyboard = device.AsKeyboard()) {
         return RouteKeyboard(*keyboard, notification, name);
+    }
     return false;
 }
 

@@ -18,7 +18,7 @@ constexpr int kBesideTopOffset = 60;
 // The firmware version of the connected device of a kind: its cable interface's release number.
 int FirmwareVersion(DeviceManager& manager, hid::DeviceKind kind) {
     for (CHalvorinUSBDevice* device : manager.Devices()) {
-        if (device->Kind() != static_cast<int>(kind) || !device->Channel().IsOpen()) continue;
+        if (device->Kind() != kind || !device->Channel().IsOpen()) continue;
         hid::HidInterface& handle = device->Channel().WiredHandle();
         if (handle.IsOpen()) return handle.VersionNumber();
     }

@@ -186,20 +186,11 @@ std::optional<SelectedDevice> SelectDevice(const CliContext& context, int& exitC
 
 bool OpenChannel(const CliContext& context, const SelectedDevice& device,
                  protocol::DeviceChannel& channel) {
-    hid::HidInterface& handle = device.receiver ? channel.ReceiverHandle() : channel.WiredHandle();
-    bool opened;
-    {
-        std::lock_guard io(channel.IoLock());
-        opened = handle.Open(device.entry.devicePath, hid::HidAccess::ReadWrite,
-                             hid::HidSharing::Shared);
-    }
-    if (!opened) {
+    const protocol::Link link = device.receiver ? protocol::Link::Receiver : protocol::Link::Cable;
+    if (!channel.Attach(link, device.entry.devicePath)) {
         context.PrintError("cannot open " + DeviceTitle(device) + " at " + device.entry.devicePath);
         return false;
     }
-    channel.SetOpen(true);
-    channel.SetConnectionType(device.receiver ? protocol::kConnectionReceiver
-                                              : protocol::kConnectionCable);
     if (!device.receiver) return true;
 
     const auto deadline = std::chrono::steady_clock::now() + kLinkWait;

@@ -77,7 +77,7 @@ int RunInfo(CliContext& context) {
         PowerStatus power{};
         int result = channel.ReadStatus(power.Bytes(), 0);
         if (result == RESULT_OK) {
-            power.MarkLink(device->receiver ? LinkKind::Receiver : LinkKind::Cable);
+            power.MarkLink(device->receiver ? Link::Receiver : Link::Cable);
             RecordFields fields = PowerFields(power);
             root["power"] = fields.ToJson();
             if (!context.options.json) fields.Print(std::cout, "Power status");

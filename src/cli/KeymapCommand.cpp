@@ -7,9 +7,9 @@
 #include "cli/KeyboardSession.h"
 #include "cli/MacroWrite.h"
 #include "cli/MouseSession.h"
-#include "device/model/KeyFunctionText.h"
-#include "device/model/KeyNames.h"
-#include "device/model/MouseKeyNames.h"
+#include "keys/KeyFunctionText.h"
+#include "keys/KeyNames.h"
+#include "keys/MouseKeyNames.h"
 #include "profile/MacroLibrary.h"
 
 namespace vestra::cli {

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "cli/CommandTable.h"
+#include "cli/DeviceSelection.h"
 #include "cli/KeyboardSession.h"
 #include "cli/MacroWrite.h"
-#include "device/model/KeyNames.h"
+#include "cli/MouseSession.h"
+#include "keys/KeyNames.h"
 #include "profile/MacroLibrary.h"
 #include "profile/ProfileFolders.h"
 
@@ -129,17 +131,31 @@ int Show(const CliContext& context, const MacroLibrary& library, int index) {
     return 0;
 }
 
-// The keyboard's keys lost a macro: its key map and macro memory follow the profile again.
-void UpdateKeyboard(CliContext& context) {
+// The device's keys lost a macro: its macro memory and key map follow the profile again, or
+// the device would go on playing the deleted macro.
+void UpdateDevice(CliContext& context, hid::DeviceKind kind) {
     int exitCode = 0;
-    std::unique_ptr<KeyboardSession> session = OpenKeyboard(context, "macro", exitCode);
-    if (!session) {
-        std::cout << "the keyboard was not updated; `vestractl profile apply` does it later\n";
+    std::unique_ptr<KeyboardSession> keyboard;
+    std::unique_ptr<MouseSession> mouse;
+    CKeyMappedDevice* device = nullptr;
+    if (kind == hid::DeviceKind::Keyboard) {
+        keyboard = OpenKeyboard(context, "macro", exitCode);
+        if (keyboard) device = keyboard->keyboard.get();
+    } else {
+        mouse = OpenMouse(context, "macro", exitCode);
+        if (mouse) device = mouse->mouse.get();
+    }
+    if (!device) {
+        if (kind == hid::DeviceKind::Keyboard) {
+            std::cout << "the keyboard was not updated; `vestractl profile apply` does it later\n";
+        } else {
+            std::cout << "the mouse was not updated; its next `keymap set` or `keymap reset` "
+                         "does it\n";
+        }
         return;
     }
-    CHalvorinKeyboardDevice& keyboard = *session->keyboard;
-    if (WriteUsedMacros(context, keyboard)) {
-        ReportWrite(context, "the key map", keyboard.WriteCurrentKeyMap());
+    if (WriteUsedMacros(context, *device)) {
+        ReportWrite(context, "the key map", device->WriteCurrentKeyMap(), kind);
     }
 }
 
@@ -162,7 +178,7 @@ int Delete(CliContext& context, MacroLibrary& library, int index, bool force) {
         std::cout << "; key bindings renumbered in " << result.profilesChanged << " profile(s)";
     }
     std::cout << '\n';
-    if (inUse && MacroKind(context) == hid::DeviceKind::Keyboard) UpdateKeyboard(context);
+    if (inUse) UpdateDevice(context, MacroKind(context));
     return 0;
 }
 

@@ -5,26 +5,26 @@
 
 namespace vestra::cli {
 
-bool WriteUsedMacros(const CliContext& context, CHalvorinUSBDevice& device) {
-    const std::string word = KindWord(static_cast<hid::DeviceKind>(device.Kind()));
+bool WriteUsedMacros(const CliContext& context, CKeyMappedDevice& device) {
+    const std::string word = KindWord(device.Kind());
     const std::vector<int> used = device.CollectUsedMacros();
-    const int result = device.WriteMacros(used);
-    if (result == 0) return true;
-    if (result > 0) {
+    const MacroWriteResult result = device.WriteMacros(used);
+    if (result.Ok()) return true;
+    if (result.status == MacroWriteResult::Status::OverCapacity) {
         // The keyboard reports how many events are too many; the mouse the event count of a
         // macro over its 250-event limit, or the size of an image its memory cannot hold.
         const std::string reason =
-            device.Kind() == static_cast<int>(hid::DeviceKind::Mouse)
+            device.Kind() == hid::DeviceKind::Mouse
                 ? "a macro of more than 250 events, or more bytes than the memory holds: " +
-                      std::to_string(result)
-                : std::to_string(result) + " events too many";
+                      std::to_string(result.detail)
+                : std::to_string(result.detail) + " events too many";
         context.PrintError("the macros the keys use do not fit into the " + word +
                            "'s macro memory (" + reason +
                            "); shorten or unbind some macros. Nothing was written to the " + word +
                            "'s macros or key map");
     } else {
         context.PrintError("the macros could not be written to the " + word + " (" +
-                           std::string(protocol::ResultText(result)) +
+                           std::string(protocol::ResultText(result.detail)) +
                            "); the key map was not written either");
     }
     return false;

@@ -2,12 +2,12 @@
 #pragma once
 
 #include "cli/CliContext.h"
-#include "device/model/CHalvorinUSBDevice.h"
+#include "device/model/CKeyMappedDevice.h"
 
 namespace vestra::cli {
 
 // Sends the macros the keys use; false (with a message) when they do not fit or the write
 // failed. The key map must not be written then: its macro keys would play the wrong macros.
-bool WriteUsedMacros(const CliContext& context, CHalvorinUSBDevice& device);
+bool WriteUsedMacros(const CliContext& context, CKeyMappedDevice& device);
 
 }  // namespace vestra::cli

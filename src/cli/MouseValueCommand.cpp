@@ -14,7 +14,7 @@ namespace {
 struct MouseValue {
     const char* command;
     const char* rangeError;
-    const char* written;   // what ReportWrite names
+    const char* written;  // what ReportWrite names
     const char* jsonKey;
     const char* label;
     int maximum;
@@ -81,8 +81,12 @@ int RunMouseValue(CliContext& context, const MouseValue& value) {
 
 }  // namespace
 
-int RunPolling(CliContext& context) { return RunMouseValue(context, kPolling); }
+int RunPolling(CliContext& context) {
+    return RunMouseValue(context, kPolling);
+}
 
-int RunSensorHeight(CliContext& context) { return RunMouseValue(context, kSensorHeight); }
+int RunSensorHeight(CliContext& context) {
+    return RunMouseValue(context, kSensorHeight);
+}
 
 }  // namespace vestra::cli

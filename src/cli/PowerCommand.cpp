@@ -25,7 +25,7 @@ int RunPower(CliContext& context) {
         return 1;
     }
     // The device's own byte 3 is replaced by the link the host reaches it over.
-    power.MarkLink(device->receiver ? protocol::LinkKind::Receiver : protocol::LinkKind::Cable);
+    power.MarkLink(device->receiver ? protocol::Link::Receiver : protocol::Link::Cable);
     const RecordFields fields = PowerFields(power);
     if (context.options.json) {
         Json::Value root(Json::objectValue);

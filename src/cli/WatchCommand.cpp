@@ -69,8 +69,8 @@ private:
     std::mutex m_lock;
 };
 
-const char* LinkWord(DeviceLink link) {
-    return link == DeviceLink::Cable ? "cable" : "receiver";
+const char* LinkWord(protocol::Link link) {
+    return link == protocol::Link::Cable ? "cable" : "receiver";
 }
 
 // What the keyboard's notification listener reports, printed on its thread.
@@ -104,12 +104,12 @@ public:
                         m_connected == 0 ? "no device connected; watching" : "watching");
     }
     void OnDeviceAdded(CHalvorinUSBDevice& device) override {
-        if (auto* keyboard = dynamic_cast<CHalvorinKeyboardDevice*>(&device)) {
+        if (CHalvorinKeyboardDevice* keyboard = device.AsKeyboard()) {
             m_views.push_back(std::make_unique<KeyboardWatchView>(m_printer, *keyboard));
             keyboard->AttachView(m_views.back().get());
         }
     }
-    void OnDeviceAttached(CHalvorinUSBDevice& device, DeviceLink link) override {
+    void OnDeviceAttached(CHalvorinUSBDevice& device, protocol::Link link) override {
         ++m_connected;
         Json::Value extra(Json::objectValue);
         extra["link"] = LinkWord(link);
@@ -123,7 +123,7 @@ public:
         --m_connected;
         m_printer.Print("disconnected", Name(device), "disconnected");
     }
-    void OnLinkChanged(CHalvorinUSBDevice& device, DeviceLink link) override {
+    void OnLinkChanged(CHalvorinUSBDevice& device, protocol::Link link) override {
         Json::Value extra(Json::objectValue);
         extra["link"] = LinkWord(link);
         m_printer.Print("link", Name(device), std::string("now on its ") + LinkWord(link), extra);
@@ -131,7 +131,7 @@ public:
 
 private:
     static std::string Name(const CHalvorinUSBDevice& device) {
-        switch (static_cast<hid::DeviceKind>(device.Kind())) {
+        switch (device.Kind()) {
             case hid::DeviceKind::Keyboard:
                 return "keyboard";
             case hid::DeviceKind::Mouse:

@@ -33,8 +33,7 @@ bool DemoSetup::Start(const std::vector<std::string>& products, std::string& war
         }
         plugged.push_back(*product);
     }
-    if (plugged.empty())
-        plugged.assign(std::begin(kAllProducts), std::end(kAllProducts));
+    if (plugged.empty()) plugged.assign(std::begin(kAllProducts), std::end(kAllProducts));
 
     const fs::path file = StateFile();
     std::string reason;

@@ -23,7 +23,7 @@ uint64_t NowMs() {
 }
 
 Link LinkOf(Product product) {
-    return IdentityOf(product).isReceiver ? Link::Radio : Link::Cable;
+    return IdentityOf(product).isReceiver ? Link::Receiver : Link::Cable;
 }
 
 std::string PathOf(Product product, int collection) {
@@ -128,7 +128,7 @@ void EmulatedHidBackend::SetAsleep(Peripheral peripheral, bool asleep) {
     std::lock_guard lock(m_mutex);
     PeripheralState& state = StateOf(peripheral);
     state.asleep = asleep;
-    if (asleep) state.firmware.AbortBracket(Link::Radio);
+    if (asleep) state.firmware.AbortBracket(Link::Receiver);
 }
 
 bool EmulatedHidBackend::IsAsleep(Peripheral peripheral) const {

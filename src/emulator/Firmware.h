@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "device/protocol/Link.h"
 #include "emulator/DeviceMemory.h"
 #include "emulator/ProductTable.h"
 #include "emulator/WireRecords.h"
@@ -14,7 +15,7 @@
 namespace vestra::emulator {
 
 // The path a packet came over: the USB cable or the receiver's radio link.
-enum class Link { Cable, Radio };
+using Link = protocol::Link;
 
 // Reply status bytes. Any request that fails leaves the memory as it was.
 inline constexpr uint8_t kStatusOk = 0x00;

@@ -85,6 +85,16 @@ int FindInterfaceRow(uint16_t vendorId, uint16_t productId, ProductCode code, In
     return -1;
 }
 
+int ConfigurationRowOf(ProductCode code) {
+    const auto rows = SupportedInterfaces();
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (rows[row].productCode == code && rows[row].role == InterfaceRole::Configuration) {
+            return static_cast<int>(row);
+        }
+    }
+    return -1;
+}
+
 int FindPathRow(const InterfaceEntry& probe) {
     const auto table = SupportedInterfaces();
     for (size_t row = 0; row < table.size(); ++row) {

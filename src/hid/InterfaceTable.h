@@ -17,6 +17,9 @@ std::span<const InterfaceEntry, kInterfaceRowCount> SupportedInterfaces();
 // First row whose vendor, product, product code and role all match; -1 when none does.
 int FindInterfaceRow(uint16_t vendorId, uint16_t productId, ProductCode code, InterfaceRole role);
 
+// The configuration interface row of a product, -1 when the table has none.
+int ConfigurationRowOf(ProductCode code);
+
 // First row with the probe's vendor, product, interface number and collection number (the four
 // values a path carries); -1 when none does.
 int FindPathRow(const InterfaceEntry& probe);

@@ -14,7 +14,9 @@ StopEvent::StopEvent() : m_fd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
     if (m_fd < 0) throw std::runtime_error("eventfd failed");
 }
 
-StopEvent::~StopEvent() { close(m_fd); }
+StopEvent::~StopEvent() {
+    close(m_fd);
+}
 
 void StopEvent::Set() {
     uint64_t one = 1;

@@ -18,12 +18,35 @@ inline constexpr char kNotifyTextChanged[] = "textchanged";
 inline constexpr char kNotifyKillFocus[] = "killfocus";
 inline constexpr char kNotifyTimer[] = "timer";
 
+// What a notification reports. WindowBase maps the toolkit's type strings (the constants above
+// and those of ui/controls/ControlNotifier.h) onto it; a string it does not know is Other.
+enum class NotifyType {
+    Click,
+    DoubleClick,
+    ClickSelectEnd,
+    MouseEnter,
+    MouseLeave,
+    Menu,
+    SelectChanged,
+    ItemSelect,
+    ItemClick,
+    ItemActivate,
+    ValueChanged,
+    MoveValueChanged,
+    TextChanged,
+    Return,
+    KillFocus,
+    Timer,
+    Other,
+};
+
 // wParam and lParam by type: "selectchanged" wParam = 1 when checked; "itemselect" wParam = the
 // new index, lParam = the previous one (-1 for none); "valuechanged" and "movevaluechanged"
 // wParam = the value; "itemclick" and "itemactivate" wParam = the row; "timer" wParam = the
 // timer id. 0 otherwise.
 struct Notification {
-    QString type;
+    NotifyType type = NotifyType::Other;
+    QString typeName;  // the toolkit's string, for the debug log
     QWidget* sender = nullptr;
     qintptr wParam = 0;
     qintptr lParam = 0;

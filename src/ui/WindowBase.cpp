@@ -85,7 +85,8 @@ void WindowBase::BindControl(QWidget* control) {
     if (custom) return;
 
     if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        connect(button, &QAbstractButton::clicked, this, [this, button] { Send("click", button); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, button] { Send(kNotifyClick, button); });
         connect(button, &QAbstractButton::toggled, this, [this, button](bool checked) {
             Send(kNotifySelectChanged, button, checked ? 1 : 0);
         });
@@ -126,8 +127,33 @@ void WindowBase::BindControl(QWidget* control) {
     }
 }
 
+NotifyType WindowBase::TypeOf(const QString& type) {
+    static const std::pair<const char*, NotifyType> kTypes[] = {
+        {kNotifyClick, NotifyType::Click},
+        {kNotifyDoubleClick, NotifyType::DoubleClick},
+        {kNotifyClickSelectEnd, NotifyType::ClickSelectEnd},
+        {kNotifyMouseEnter, NotifyType::MouseEnter},
+        {kNotifyMouseLeave, NotifyType::MouseLeave},
+        {kNotifyMenu, NotifyType::Menu},
+        {kNotifySelectChanged, NotifyType::SelectChanged},
+        {kNotifyItemSelect, NotifyType::ItemSelect},
+        {kNotifyItemClick, NotifyType::ItemClick},
+        {kNotifyItemActivate, NotifyType::ItemActivate},
+        {kNotifyValueChanged, NotifyType::ValueChanged},
+        {kNotifyMoveValueChanged, NotifyType::MoveValueChanged},
+        {kNotifyTextChanged, NotifyType::TextChanged},
+        {kNotifyReturn, NotifyType::Return},
+        {kNotifyKillFocus, NotifyType::KillFocus},
+        {kNotifyTimer, NotifyType::Timer},
+    };
+    for (const auto& [name, value] : kTypes) {
+        if (type == QLatin1String(name)) return value;
+    }
+    return NotifyType::Other;
+}
+
 void WindowBase::Send(const QString& type, QWidget* sender, qintptr wParam, qintptr lParam) {
-    Notify(Notification{type, sender, wParam, lParam});
+    Notify(Notification{TypeOf(type), type, sender, wParam, lParam});
 }
 
 void WindowBase::Notify(const Notification&) {}

@@ -49,6 +49,9 @@ public:
     void SetTimer(QWidget* control, int id, int ms);
     void KillTimer(QWidget* control, int id);
 
+    // The one place where the toolkit's type strings become NotifyType.
+    static NotifyType TypeOf(const QString& type);
+
     // Called by the menus and the tray icon this window owns.
     virtual void OnMenuCommand(const MenuCommand& command);
     virtual void OnTrayEvent(QSystemTrayIcon::ActivationReason reason);

@@ -18,7 +18,7 @@ std::string TextOf(const Json::Value& root, const char* key) {
 }  // namespace
 
 UpdateAnswer ParseUpdateAnswer(std::string_view text, int received,
-                               const hid::UpdateModelRow& row) {
+                               const update::UpdateModelRow& row) {
     UpdateAnswer answer;
     if (received <= 0) {
         answer.name = std::string(text);

@@ -24,7 +24,7 @@ HttpClient::Settings WithAuthorities(HttpClient::Settings settings, const Update
 
 }  // namespace
 
-UpdateCheck::UpdateCheck(std::vector<hid::UpdateModelRow> items, const UpdateServer& server,
+UpdateCheck::UpdateCheck(std::vector<update::UpdateModelRow> items, const UpdateServer& server,
                          std::filesystem::path dataFolder, HttpClient::Settings settings)
     : m_items(std::move(items)),
       m_address(server.CheckAddress()),
@@ -37,18 +37,18 @@ int UpdateCheck::ApplicationVersion() {
     return std::atoi(digits.c_str());
 }
 
-std::vector<hid::UpdateModelRow> UpdateCheck::ListToCheck(
-    const hid::FirmwareVersionProvider& firmwareVersion) {
-    std::vector<hid::UpdateModelRow> list =
-        hid::BuildUpdateList(firmwareVersion, ApplicationVersion());
-    for (hid::UpdateModelRow& row : list) {
+std::vector<update::UpdateModelRow> UpdateCheck::ListToCheck(
+    const update::FirmwareVersionProvider& firmwareVersion) {
+    std::vector<update::UpdateModelRow> list =
+        update::BuildUpdateList(firmwareVersion, ApplicationVersion());
+    for (update::UpdateModelRow& row : list) {
         if (!row.product) row.versionText = "V" + std::string(kVersion);
     }
-    std::erase_if(list, [](const hid::UpdateModelRow& row) { return row.version == 0; });
+    std::erase_if(list, [](const update::UpdateModelRow& row) { return row.version == 0; });
     return list;
 }
 
-UpdateRow UpdateCheck::FirstRow(const hid::UpdateModelRow& item) const {
+UpdateRow UpdateCheck::FirstRow(const update::UpdateModelRow& item) const {
     UpdateRow row;
     row.name = item.modelCode == "ALL" ? "AP" : item.categoryCode;
     row.oldRev = item.modelType != 0 ? VersionText(item) : item.versionText;
@@ -57,7 +57,7 @@ UpdateRow UpdateCheck::FirstRow(const hid::UpdateModelRow& item) const {
     return row;
 }
 
-bool UpdateCheck::CheckRow(const hid::UpdateModelRow& item, UpdateRow& row) {
+bool UpdateCheck::CheckRow(const update::UpdateModelRow& item, UpdateRow& row) {
     const std::string body = RequestBody(item);
     std::vector<char> buffer(kAnswerBufferSize, '\0');
     const int received = m_client.SendRequest("POST", m_address, body, buffer);
@@ -82,7 +82,7 @@ bool UpdateCheck::CheckRow(const hid::UpdateModelRow& item, UpdateRow& row) {
 void UpdateCheck::Run(UpdateCheckObserver& observer) {
     observer.OnStatus(UpdateStatus::Checking);
     std::vector<UpdateRow> rows;
-    for (const hid::UpdateModelRow& item : m_items) rows.push_back(FirstRow(item));
+    for (const update::UpdateModelRow& item : m_items) rows.push_back(FirstRow(item));
     observer.OnRows(rows);
 
     size_t failures = 0;

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "hid/UpdateModel.h"
+#include "update/UpdateModel.h"
 #include "update/HttpClient.h"
 #include "update/UpdateRow.h"
 #include "update/UpdateServer.h"
@@ -30,7 +30,7 @@ public:
 
     // items: rows with their installed versions (see ListToCheck); the date of the last check
     // is kept in dataFolder.
-    UpdateCheck(std::vector<hid::UpdateModelRow> items, const UpdateServer& server,
+    UpdateCheck(std::vector<update::UpdateModelRow> items, const UpdateServer& server,
                 std::filesystem::path dataFolder, HttpClient::Settings settings = {});
     ~UpdateCheck() { Stop(); }
     UpdateCheck(const UpdateCheck&) = delete;
@@ -38,8 +38,8 @@ public:
 
     // The update list of the connected devices (firmwareVersion) and this program, without the
     // rows whose version is unknown.
-    static std::vector<hid::UpdateModelRow> ListToCheck(
-        const hid::FirmwareVersionProvider& firmwareVersion);
+    static std::vector<update::UpdateModelRow> ListToCheck(
+        const update::FirmwareVersionProvider& firmwareVersion);
     // This program's version as the server compares it: its version text without the dots.
     static int ApplicationVersion();
 
@@ -53,11 +53,11 @@ public:
     bool IsRunning() const { return m_thread.joinable(); }
 
 private:
-    UpdateRow FirstRow(const hid::UpdateModelRow& item) const;
+    UpdateRow FirstRow(const update::UpdateModelRow& item) const;
     // Asks the server about one item; false when nothing could be sent.
-    bool CheckRow(const hid::UpdateModelRow& item, UpdateRow& row);
+    bool CheckRow(const update::UpdateModelRow& item, UpdateRow& row);
 
-    std::vector<hid::UpdateModelRow> m_items;
+    std::vector<update::UpdateModelRow> m_items;
     std::string m_address;
     UpdateTimeFile m_timeFile;
     HttpClient m_client;

@@ -44,7 +44,7 @@ protected:
     // The strip index of the device of a kind; -1 before its page exists.
     int TabOf(hid::DeviceKind kind) {
         for (int i = 0; i < Strip().Count(); ++i) {
-            if (Strip().At(i).device->Kind() == static_cast<int>(kind)) return i;
+            if (Strip().At(i).device->Kind() == kind) return i;
         }
         return -1;
     }

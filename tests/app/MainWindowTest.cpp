@@ -10,7 +10,7 @@
 #include "app/pages/DevicePage.h"
 #include "app/windows/CSetWnd.h"
 #include "device/model/CHalvorinKeyboardDevice.h"
-#include "platform/DebugLog.h"
+#include "support/DebugLogCapture.h"
 #include "ui/MenuCommand.h"
 
 namespace vestra::test {
@@ -64,14 +64,13 @@ TEST_F(MainWindowTest, ConnectionTimerMakesTheKeyboardReadItself) {
     // The connection timer started at attach reads the keyboard once by itself.
     ASSERT_TRUE(QTest::qWaitFor([&] { return keyboard->Info().keyCount != 0; }, kWaitMs));
 
-    std::atomic<int> infoReads{0};
-    DebugLog::SetObserver([&](std::string_view line) {
-        // The trace title is followed by the report; byte 3 of a request is its command.
-        if (line.rfind("04 ", 0) == 0 && line.size() > 11 && line.substr(9, 2) == "03") ++infoReads;
+    // The trace title is followed by the report; byte 3 of a request is its command.
+    test::DebugLogCapture infoReads([](std::string_view line) {
+        return line.rfind("04 ", 0) == 0 && line.size() > 11 && line.substr(9, 2) == "03";
     });
     entry.tab->OnTimer(1001);
-    DebugLog::SetObserver({});
-    EXPECT_GT(infoReads.load(), 0) << "the timer reads the information block again";
+    infoReads.Stop();
+    EXPECT_FALSE(infoReads.Lines().empty()) << "the timer reads the information block again";
     EXPECT_TRUE(entry.tab->IsTimerActive(1000)) << "the icon refresh starts after a read";
 }
 

@@ -1,4 +1,4 @@
-// `vestractl macro` on the keyboard's macro library.
+// `vestractl macro` on the keyboard's and the mouse's macro libraries.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -79,6 +79,34 @@ TEST_F(MacroCommandTest, DeletingAMacroKeysPlayAsksForForce) {
     EXPECT_TRUE(Names().empty());
     const Json::Value f2 = m_home.RunJson("--demo=keyboard --json keymap get F2")["keys"][0];
     EXPECT_EQ(f2["function"].asString(), "key:F2");
+}
+
+// A connected device whose key played the deleted macro gets its key table and macros again,
+// or it would go on playing the macro.
+TEST_F(MacroCommandTest, ForcedDeleteUpdatesTheConnectedDevice) {
+    struct Case {
+        const char* options;
+        const char* key;
+        const char* defaultFunction;
+    };
+    for (const Case& c : {Case{"--demo=keyboard", "F2", "key:F2"},
+                          Case{"--demo=mouse --device mouse", "forward", "mouse:forward"}}) {
+        SCOPED_TRACE(c.options);
+        VestractlHome home;
+        const std::string options = c.options;
+        const std::string file = (home.Root() / "m.mac").string();
+        std::ofstream(file) << kMacroFile;
+        ASSERT_EQ(home.Run(options + " macro import '" + file + "'").exitCode, 0);
+        ASSERT_EQ(home.Run(options + " keymap set " + c.key + " macro:0").exitCode, 0);
+        const std::string get = options + " --json keymap get " + c.key;
+        ASSERT_EQ(home.RunJson(get)["keys"][0]["device"].asString(), "macro:0");
+
+        const VestractlRun forced = home.Run(options + " macro delete 0 --force");
+        ASSERT_EQ(forced.exitCode, 0) << forced.err;
+        const Json::Value key = home.RunJson(get)["keys"][0];
+        EXPECT_EQ(key["function"].asString(), c.defaultFunction);
+        EXPECT_EQ(key["device"].asString(), c.defaultFunction) << "what the device holds";
+    }
 }
 
 }  // namespace

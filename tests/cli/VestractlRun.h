@@ -24,11 +24,12 @@ struct VestractlRun {
 
 class VestractlHome {
 public:
-    // arguments are shell words; XDG_DATA_HOME points into the test's folder.
-    VestractlRun Run(const std::string& arguments) const {
+    // arguments are shell words; XDG_DATA_HOME points into the test's folder. environment holds
+    // NAME=VALUE words set for this run only.
+    VestractlRun Run(const std::string& arguments, const std::string& environment = {}) const {
         const std::filesystem::path errFile = m_home.Path() / "stderr.txt";
-        const std::string command =
-            std::string(VESTRACTL_PATH) + " " + arguments + " 2>'" + errFile.string() + "'";
+        const std::string command = environment + " " + std::string(VESTRACTL_PATH) + " " +
+                                    arguments + " 2>'" + errFile.string() + "'";
         VestractlRun run;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return run;

@@ -30,17 +30,13 @@ TEST(DeviceKind, EachKindRowIsFoundByItsCableConfigurationInterface) {
         const DeviceKindRow& kind = kinds[row];
         EXPECT_EQ(KindOf(kind.productCode), order[row]);
         EXPECT_FALSE(IsReceiver(kind.productCode));
-        EXPECT_EQ(FindKindRow(kind.vendorId, kind.productId, kind.productCode, kind.role),
-                  static_cast<int>(row));
-        // The device manager looks the kind up from a claimed configuration slot.
-        EXPECT_GE(FindInterfaceRow(kind.vendorId, kind.productId, kind.productCode,
-                                   InterfaceRole::Configuration),
-                  0);
+        // The device manager takes the kind's identity from its configuration interface.
+        const int configuration = ConfigurationRowOf(kind.productCode);
+        ASSERT_GE(configuration, 0);
+        EXPECT_EQ(SupportedInterfaces()[configuration].role, InterfaceRole::Configuration);
+        EXPECT_EQ(SupportedInterfaces()[configuration].productCode, kind.productCode);
     }
-    // A receiver slot has no kind row of its own: the manager uses its partner's.
-    EXPECT_EQ(FindKindRow(0x320F, 0x223E, ProductCode::MouseReceiver, InterfaceRole::Configuration),
-              -1);
-    EXPECT_EQ(FindKindRow(0x320F, 0x2224, ProductCode::Mouse, InterfaceRole::Notification), -1);
+    EXPECT_EQ(ConfigurationRowOf(ProductCode::None), -1);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "hid/HidInterface.h"
 #include "hid/HidrawBackend.h"
-#include "platform/DebugLog.h"
+#include "support/DebugLogCapture.h"
 #include "support/FakeSysfs.h"
 #include "support/SampleDescriptors.h"
 
@@ -289,14 +289,13 @@ TEST_F(HidInterfaceTest, WriteThatTimesOutLeavesTheHandleUsable) {
 }
 
 TEST_F(HidInterfaceTest, RefusedOpensLeaveTheRecordClosed) {
-    std::vector<std::string> lines;
-    DebugLog::SetObserver([&](std::string_view line) { lines.emplace_back(line); });
+    const test::DebugLogCapture log;
 
     // The backend ignores what follows the identity, so a padded path still names the node.
     const std::string atLimit =
         VendorPath() + std::string(HidInterface::kMaxPathLength - VendorPath().size(), 'z');
     EXPECT_TRUE(m_hid.Open(atLimit, HidAccess::Read, HidSharing::Shared));
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(log.Lines().empty());
 
     EXPECT_FALSE(m_hid.Open(atLimit + "z", HidAccess::Read, HidSharing::Shared));
     EXPECT_FALSE(m_hid.IsOpen());
@@ -304,12 +303,12 @@ TEST_F(HidInterfaceTest, RefusedOpensLeaveTheRecordClosed) {
     EXPECT_EQ(m_hid.InputReportLength(), 0);
     EXPECT_TRUE(m_hid.InputData().empty());
     EXPECT_FALSE(m_hid.Reopen());  // the refused path was not kept
+    const std::vector<std::string> lines = log.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("path of 260 characters"), std::string::npos) << lines[0];
 
     m_sysfs.Remove(kMouseNode);
     EXPECT_FALSE(m_hid.Open(MousePath(), HidAccess::Read, HidSharing::Shared));
-    DebugLog::SetObserver({});
 }
 
 TEST_F(HidInterfaceTest, UnpluggedDeviceEndsTheWaitingRead) {

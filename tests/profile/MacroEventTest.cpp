@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "ProfileFixture.h"
-#include "platform/DebugLog.h"
 #include "profile/MacroEvent.h"
+#include "support/DebugLogCapture.h"
 
 namespace vestra {
 namespace {
@@ -60,8 +60,7 @@ TEST(MacroEventTest, FieldsOfTheWrongTypeReadAsZero) {
 }
 
 TEST(MacroEventTest, MalformedEventsAreLeftOutWithADebugLine) {
-    std::vector<std::string> lines;
-    DebugLog::SetObserver([&lines](std::string_view line) { lines.emplace_back(line); });
+    test::DebugLogCapture log;
     const std::vector<MacroEvent> events = MacroEventsFromJson(test::ParseJson(R"([
         {"Action": "down", "Button": 4, "Type": 10, "Delay": "10"},
         7, null, "down", [1, 2],
@@ -69,7 +68,8 @@ TEST(MacroEventTest, MalformedEventsAreLeftOutWithADebugLine) {
         {"Action": "down", "Button": 4, "Type": -1, "Delay": "10"},
         {"Action": "up", "Button": 4, "Type": 10, "Delay": "20"}
     ])"));
-    DebugLog::SetObserver({});
+    log.Stop();
+    const std::vector<std::string> lines = log.Lines();
 
     EXPECT_EQ(events,
               (std::vector<MacroEvent>{{Action::Down, 4, 10, 10}, {Action::Up, 4, 10, 20}}));

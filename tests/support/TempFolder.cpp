@@ -40,13 +40,17 @@ bool Save(const char* name, std::string& value) {
     return old != nullptr;
 }
 void Restore(const char* name, bool had, const std::string& value) {
-    if (had) setenv(name, value.c_str(), 1);
-    else unsetenv(name);
+    if (had) {
+        setenv(name, value.c_str(), 1);
+    } else {
+        unsetenv(name);
+    }
 }
 }  // namespace
 
 ScopedDataHome::ScopedDataHome()
-    : m_hadData(Save("XDG_DATA_HOME", m_oldData)), m_hadConfig(Save("XDG_CONFIG_HOME", m_oldConfig)) {
+    : m_hadData(Save("XDG_DATA_HOME", m_oldData)),
+      m_hadConfig(Save("XDG_CONFIG_HOME", m_oldConfig)) {
     setenv("XDG_DATA_HOME", (m_folder.Path() / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (m_folder.Path() / "config").c_str(), 1);
 }

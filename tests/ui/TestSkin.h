@@ -25,7 +25,7 @@ public:
     std::vector<ui::Notification> OfType(const QString& type) const {
         std::vector<ui::Notification> found;
         for (const auto& n : notifications) {
-            if (n.type == type) found.push_back(n);
+            if (n.typeName == type) found.push_back(n);
         }
         return found;
     }

@@ -87,11 +87,27 @@ TEST_F(WindowBaseTest, StandardSignalsArriveAsNotifications) {
     ASSERT_EQ(m_window.notifications.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Notification& n = m_window.notifications[i];
-        EXPECT_EQ(n.type, expected[i].type) << i;
+        EXPECT_EQ(n.typeName, expected[i].type) << i;
+        EXPECT_EQ(n.type, WindowBase::TypeOf(expected[i].type)) << i;
         EXPECT_EQ(n.sender, m_window.FindControl(expected[i].sender)) << i;
         EXPECT_EQ(n.wParam, expected[i].wParam) << i;
         EXPECT_EQ(n.lParam, expected[i].lParam) << i;
     }
+}
+
+TEST(WindowBaseTypeTest, ToolkitStringsMapToTheirTypeAndAnUnknownOneToOther) {
+    const std::pair<const char*, NotifyType> cases[] = {
+        {"click", NotifyType::Click},
+        {"dbclick", NotifyType::DoubleClick},
+        {"click_select_end", NotifyType::ClickSelectEnd},
+        {"itemselect", NotifyType::ItemSelect},
+        {"movevaluechanged", NotifyType::MoveValueChanged},
+        {"killfocus", NotifyType::KillFocus},
+        {"timer", NotifyType::Timer},
+        {"clik", NotifyType::Other},  // a misspelt type is no click
+        {"", NotifyType::Other},
+    };
+    for (const auto& [name, type] : cases) EXPECT_EQ(WindowBase::TypeOf(name), type) << name;
 }
 
 TEST_F(WindowBaseTest, SliderDragNotifiesMovesThenTheReleasedValue) {

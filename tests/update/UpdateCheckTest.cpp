@@ -52,18 +52,18 @@ private:
     std::vector<UpdateStatus> m_statuses;
 };
 
-hid::UpdateModelRow Row(size_t index, int version) {
-    hid::UpdateModelRow row = hid::UpdateModels()[index];
+update::UpdateModelRow Row(size_t index, int version) {
+    update::UpdateModelRow row = update::UpdateModels()[index];
     row.version = version;
     return row;
 }
 
 // The keyboard's row: a hex row.
-hid::UpdateModelRow KeyboardRow() {
+update::UpdateModelRow KeyboardRow() {
     return Row(1, 0x0103);
 }
 // The application's row: a decimal row.
-hid::UpdateModelRow ApplicationRow() {
+update::UpdateModelRow ApplicationRow() {
     return Row(3, 100);
 }
 
@@ -79,7 +79,7 @@ struct Reported {
 
 class UpdateCheckTest : public testing::Test {
 protected:
-    Reported Run(std::vector<hid::UpdateModelRow> items, const std::string& address) {
+    Reported Run(std::vector<update::UpdateModelRow> items, const std::string& address) {
         UpdateCheck check(std::move(items), ServerAt(address), m_data.Path());
         Recorder recorder;
         check.Run(recorder);
@@ -107,7 +107,7 @@ TEST_F(UpdateCheckTest, PostsTheApplicationKeyAndVersionWithTheTerminatingZeroCo
 
 struct AnswerCase {
     const char* what;
-    hid::UpdateModelRow item;
+    update::UpdateModelRow item;
     std::string answer;
     UpdateRowState state;
     std::string oldRev;

@@ -34,25 +34,21 @@ constexpr int kTimerIds[] = {
 };
 
 // The icon files and name text of a kind share this prefix.
-QString IconPrefixFor(int kind, int subType, const QString& current) {
+QString IconPrefixFor(hid::DeviceKind kind, int subType, const QString& current) {
     switch (kind) {
-        case static_cast<int>(hid::DeviceKind::Keyboard):
+        case hid::DeviceKind::Keyboard:
             return "kb";
-        case static_cast<int>(hid::DeviceKind::Mouse):
+        case hid::DeviceKind::Mouse:
             return "ms";
-        case static_cast<int>(hid::DeviceKind::MousePad):
+        case hid::DeviceKind::MousePad:
             // A pad of an unknown build keeps whatever icon it had.
             if (subType == 0) return "hard_mp";
             if (subType == 1) return "soft_mp";
             return current;
-        case 4:
-        case static_cast<int>(hid::DeviceKind::Headset):
+        case hid::DeviceKind::Headset:
             return "hd";
-        case 5:
-            return "hub";
-        default:
-            return "unknow";
     }
+    return "unknow";
 }
 
 const char* EnglishKindName(const QString& prefix) {
@@ -87,7 +83,7 @@ bool CDeviceOptionUI::Create(const ui::ResourceIndex& resources, const QString& 
     return true;
 }
 
-void CDeviceOptionUI::SetKind(int kind, int subType) {
+void CDeviceOptionUI::SetKind(hid::DeviceKind kind, int subType) {
     m_kind = kind;
     m_subType = subType;
     m_iconPrefix = IconPrefixFor(kind, subType, m_iconPrefix);
@@ -240,7 +236,7 @@ void CDeviceOptionUI::OnTimer(int id) {
 }
 
 void CDeviceOptionUI::OnIconRefresh() {
-    if (m_device && m_iconControl && IsSelectedTab() && m_device->IconRefresh()) {
+    if (m_device && m_iconControl && IsSelectedTab()) {
         m_iconControl->update();
     }
     if (ChannelOpen()) {

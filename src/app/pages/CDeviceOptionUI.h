@@ -7,6 +7,9 @@
 #include <QString>
 #include <QWidget>
 #include <map>
+#include <optional>
+
+#include "hid/DeviceKind.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -52,8 +55,9 @@ public:
     void SetLanguage(const ui::Language* language) { m_language = language; }
 
     // Stores the kind and applies its icon set and name tool tip to "device_select".
-    void SetKind(int kind, int subType);
-    int Kind() const { return m_kind; }
+    void SetKind(hid::DeviceKind kind, int subType);
+    // None until SetKind.
+    std::optional<hid::DeviceKind> Kind() const { return m_kind; }
     int SubType() const { return m_subType; }
     // The icon file prefix of the current kind ("kb", "ms", ..., "unknow").
     QString IconPrefix() const { return m_iconPrefix; }
@@ -124,7 +128,7 @@ private:
     QAbstractButton* m_synchroSelect = nullptr;
     QAbstractButton* m_select = nullptr;
     QLabel* m_name = nullptr;
-    int m_kind = 0;
+    std::optional<hid::DeviceKind> m_kind;
     int m_subType = 0;
     QString m_iconPrefix;
     QString m_tabName;

@@ -49,7 +49,7 @@ bool CMpDevicePowerUI::Create(const ui::ResourceIndex& resources, const QString&
     return true;
 }
 
-void CMpDevicePowerUI::SetKind(int kind, int subType) {
+void CMpDevicePowerUI::SetKind(hid::DeviceKind kind, int subType) {
     m_kind = kind;
     m_subType = subType;
 }
@@ -70,7 +70,7 @@ void CMpDevicePowerUI::SetPowerStatus(const uint8_t* block, size_t length) {
     m_value->setText(QString("%1%").arg(percent));
 
     const bool wireless = bytes[kWirelessByte] != 0;
-    if (m_kind == static_cast<int>(hid::DeviceKind::Mouse)) m_wirelessLogo->setVisible(wireless);
+    if (m_kind == hid::DeviceKind::Mouse) m_wirelessLogo->setVisible(wireless);
 
     switch (bytes[kChargeByte]) {
         case 0:
@@ -90,7 +90,7 @@ void CMpDevicePowerUI::SetPowerStatus(const uint8_t* block, size_t length) {
             break;
     }
 
-    if (m_kind == static_cast<int>(hid::DeviceKind::MousePad)) {
+    if (m_kind == hid::DeviceKind::MousePad) {
         const uint8_t phone = bytes[kPhoneByte];
         const PhoneImage& shown = kPhoneImages[phone >= 1 && phone <= 3 ? phone : 0];
         m_phoneType->setProperty("tooltipid", QString(shown.textId));

@@ -6,6 +6,9 @@
 #include <QWidget>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+
+#include "hid/DeviceKind.h"
 
 class QLabel;
 class QProgressBar;
@@ -33,8 +36,9 @@ public:
     bool Create(const ui::ResourceIndex& resources, const QString& layoutId);
     QString Error() const { return m_error; }
 
-    void SetKind(int kind, int subType);
-    int Kind() const { return m_kind; }
+    void SetKind(hid::DeviceKind kind, int subType);
+    // None until SetKind.
+    std::optional<hid::DeviceKind> Kind() const { return m_kind; }
     int SubType() const { return m_subType; }
     void ShowPowerLayout(bool shown);
     // Where the phone tool tips come from; English when none is set. Not owned.
@@ -56,7 +60,7 @@ private:
     QProgressBar* m_progress = nullptr;
     QLabel* m_phoneType = nullptr;
     QWidget* m_powerLayout = nullptr;
-    int m_kind = 0;
+    std::optional<hid::DeviceKind> m_kind;
     int m_subType = 0;
 };
 

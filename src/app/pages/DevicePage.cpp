@@ -42,8 +42,8 @@ constexpr int kRepeatDelayChoices = 4;
 constexpr int kRepeatDelayStepMs = 250;
 constexpr int kDpiStages = 4;
 
-QString SelectPanelName(int kind) {
-    switch (static_cast<hid::DeviceKind>(kind)) {
+QString SelectPanelName(hid::DeviceKind kind) {
+    switch (kind) {
         case hid::DeviceKind::Keyboard:
             return "device_key_light";
         case hid::DeviceKind::Mouse:
@@ -117,10 +117,7 @@ bool DevicePage::Create(const ui::ResourceIndex& resources, const QString& layou
     m_selectPanel = Find<QWidget>(m_content, SelectPanelName(m_device.Kind()));
     if (!m_selectPanel) m_selectPanel = m_content->findChild<ui::CSelectPanelUI*>();
     if (m_selectPanel) {
-        if (const std::optional<hid::DeviceKind> kind =
-                hid::KindOf(static_cast<hid::ProductCode>(m_device.Kind()))) {
-            m_picture = BuildDevicePicture(*kind, m_selectPanel);
-        }
+        m_picture = BuildDevicePicture(m_device.Kind(), m_selectPanel);
         BindButtons(m_selectPanel);
     }
     ConnectFunctionTabs();
@@ -132,7 +129,7 @@ bool DevicePage::Create(const ui::ResourceIndex& resources, const QString& layou
 void DevicePage::BindButtons(QWidget* panel) {
     m_keyButtons.assign(static_cast<size_t>(std::max(0, m_device.KeyButtonCount())), nullptr);
     m_lightButtons.assign(static_cast<size_t>(std::max(0, m_device.LightButtonCount())), nullptr);
-    const bool mouse = m_device.Kind() == static_cast<int>(hid::DeviceKind::Mouse);
+    const bool mouse = m_device.Kind() == hid::DeviceKind::Mouse;
     std::map<int, CDeviceKeyButtonUI*> mouseLeds;
     CDeviceKeyButtonUI* logo = nullptr;
 
@@ -155,7 +152,7 @@ void DevicePage::BindButtons(QWidget* panel) {
         m_lightButtons.clear();
         for (const auto& [index, led] : mouseLeds) m_lightButtons.push_back(led);
         if (logo) m_lightButtons.push_back(logo);
-        if (auto* mouseDevice = dynamic_cast<CHalvorinMouseDevice*>(&m_device)) {
+        if (CHalvorinMouseDevice* mouseDevice = m_device.AsMouse()) {
             mouseDevice->SetPreviewLightCount(m_lightButtons.size());
         }
     }
@@ -310,8 +307,8 @@ void DevicePage::RefreshPanels() {
     OnPageThread([this] {
         if (!m_content) return;
         RefreshLightModeName();
-        if (m_device.Kind() == static_cast<int>(hid::DeviceKind::Keyboard)) RefreshKeyboard();
-        if (m_device.Kind() == static_cast<int>(hid::DeviceKind::Mouse)) RefreshMouse();
+        if (m_device.Kind() == hid::DeviceKind::Keyboard) RefreshKeyboard();
+        if (m_device.Kind() == hid::DeviceKind::Mouse) RefreshMouse();
     });
 }
 
@@ -324,7 +321,7 @@ void DevicePage::RefreshLightModeName() {
 }
 
 void DevicePage::RefreshKeyboard() {
-    auto* keyboard = dynamic_cast<CHalvorinKeyboardDevice*>(&m_device);
+    CHalvorinKeyboardDevice* keyboard = m_device.AsKeyboard();
     if (!keyboard) return;
     const KeyboardSystemSettings system = keyboard->SystemSettings();
     CheckOneOf(m_content, "polling_rate_option_", kKeyboardPollingOptions, system.pollingRate);
@@ -354,7 +351,7 @@ void DevicePage::RefreshKeyboard() {
 }
 
 void DevicePage::RefreshMouse() {
-    auto* mouse = dynamic_cast<CHalvorinMouseDevice*>(&m_device);
+    CHalvorinMouseDevice* mouse = m_device.AsMouse();
     if (!mouse) return;
     const DpiScale scale = mouse->Scale();
     const std::vector<DpiStage> stages = mouse->Stages();

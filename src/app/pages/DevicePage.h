@@ -41,7 +41,7 @@ public:
     // device may go before the page (its threads stopped while the page still took their calls).
     void Detach();
 
-    // Loads the kind's page layout (the kind row's pageLayout), builds the device picture into
+    // Loads the kind's page layout (LayoutsOf(kind).page), builds the device picture into
     // its select panel, binds the key and light buttons and attaches itself to the device.
     // False, with Error() set, when the layout cannot be built.
     bool Create(const ui::ResourceIndex& resources, const QString& layoutId);

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "app/pages/DevicePicture.h"
-#include "device/model/KeyNames.h"
 #include "device/model/KeyboardKeyMap.h"
-#include "device/model/LightTables.h"
+#include "keys/KeyNames.h"
+#include "lighting/LightTables.h"
 #include "ui/controls/CDeviceKeyButtonUI.h"
 
 namespace vestra::app {

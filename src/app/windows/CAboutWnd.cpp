@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QLabel>
 
-#include "hid/UpdateModel.h"
 #include "platform/DebugLog.h"
+#include "update/UpdateModel.h"
 
 namespace vestra::app {
 namespace {
@@ -13,7 +13,7 @@ constexpr int kAboutTimerId = 1;
 
 // The version text of the application's own row of the update models.
 QString ApplicationVersionText() {
-    for (const hid::UpdateModelRow& row : hid::UpdateModels()) {
+    for (const update::UpdateModelRow& row : update::UpdateModels()) {
         if (!row.product) return QString::fromStdString(row.versionText);
     }
     return {};
@@ -62,11 +62,11 @@ std::optional<int> CAboutWnd::ShowAbout(const WindowContext& context, QWidget* o
 }
 
 void CAboutWnd::Notify(const ui::Notification& notification) {
-    if (notification.type == ui::kNotifyTimer) {
+    if (notification.type == ui::NotifyType::Timer) {
         if (notification.wParam == kAboutTimerId) KillTimer(notification.sender, kAboutTimerId);
         return;
     }
-    if (notification.type != "click" || !notification.sender) return;
+    if (notification.type != ui::NotifyType::Click || !notification.sender) return;
     const QString name = notification.sender->objectName();
     if (name == "closebtn") {
         Close(kCloseCodeCancel);

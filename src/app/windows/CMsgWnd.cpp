@@ -83,7 +83,7 @@ int CMsgWnd::ShowMessage(const WindowContext& context, QWidget* owner, const QSt
 }
 
 void CMsgWnd::Notify(const ui::Notification& notification) {
-    if (notification.type != "click" || !notification.sender) return;
+    if (notification.type != ui::NotifyType::Click || !notification.sender) return;
     const QString name = notification.sender->objectName();
     if (name == "confirm_btn") {
         Close(kCloseCodeConfirm);

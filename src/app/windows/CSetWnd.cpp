@@ -63,7 +63,7 @@ bool CSetWnd::Prepare(const WindowContext& context, const QStringList& languageT
     return true;
 }
 
-void CSetWnd::StartCheck(std::vector<hid::UpdateModelRow> items, const update::UpdateServer& server,
+void CSetWnd::StartCheck(std::vector<update::UpdateModelRow> items, const update::UpdateServer& server,
                          const std::filesystem::path& dataFolder) {
     if (!update::HttpClient::kBuiltIn || m_check) return;
     m_lastCheckDate = QString::fromStdString(update::UpdateTimeFile(dataFolder).ReadOrCreate());
@@ -187,7 +187,7 @@ void CSetWnd::SetAutostart(bool on) {
 void CSetWnd::Notify(const ui::Notification& notification) {
     if (!notification.sender) return;
     const QString name = notification.sender->objectName();
-    if (notification.type == "click") {
+    if (notification.type == ui::NotifyType::Click) {
         if (name == "closebtn" || name == "laterbtn") {
             RequestClose();
         } else if (name == "minbtn") {
@@ -204,13 +204,13 @@ void CSetWnd::Notify(const ui::Notification& notification) {
         } else if (name == "update_OK_btn") {
             StartUpdate();
         }
-    } else if (notification.type == ui::kNotifySelectChanged) {
+    } else if (notification.type == ui::NotifyType::SelectChanged) {
         if (name == "check_name_select") {
             OnTickChanged();
         } else if (name == "autostart_check") {
             SetAutostart(notification.wParam != 0);
         }
-    } else if (notification.type == ui::kNotifyItemSelect && name == "Language_combox_info") {
+    } else if (notification.type == ui::NotifyType::ItemSelect && name == "Language_combox_info") {
         emit LanguageChosen(static_cast<int>(notification.wParam));
     }
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/windows/WindowContext.h"
-#include "hid/UpdateModel.h"
+#include "update/UpdateModel.h"
 #include "ui/WindowBase.h"
 #include "update/UpdateCheck.h"
 
@@ -33,7 +33,7 @@ public:
 
     // Reads the last check date (writing today's when there is none) and starts checking items,
     // the rows whose installed version is known, against server.
-    void StartCheck(std::vector<hid::UpdateModelRow> items, const update::UpdateServer& server,
+    void StartCheck(std::vector<update::UpdateModelRow> items, const update::UpdateServer& server,
                     const std::filesystem::path& dataFolder);
 
     // The main window switched the language: the texts again, and the up-to-date line with them.

@@ -60,7 +60,7 @@ void CSkinFrame::InitWindow() {
 }
 
 void CSkinFrame::Notify(const ui::Notification& notification) {
-    if (notification.type != "click" || !notification.sender) return;
+    if (notification.type != ui::NotifyType::Click || !notification.sender) return;
     QWidget* sender = notification.sender;
     const QString name = sender->objectName();
     if (name == "skin_image" || name == "skin_color") {

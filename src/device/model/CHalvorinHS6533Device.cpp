@@ -62,7 +62,7 @@ CHalvorinHS6533Device::CHalvorinHS6533Device(hid::HidBackend& backend,
 CHalvorinHS6533Device::~CHalvorinHS6533Device() {
     // Before the profile goes: the workers call back into the device.
     StopLighting();
-    StopListener();
+    StopListeners();
 }
 
 HeadsetSystemSettings CHalvorinHS6533Device::SystemSettings() const {

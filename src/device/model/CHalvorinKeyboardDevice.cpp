@@ -5,8 +5,9 @@
 
 #include "device/model/KeyboardSettings.h"
 #include "device/model/LearnedSlots.h"
-#include "device/model/MacroBinding.h"
+#include "device/protocol/ConfigBracket.h"
 #include "device/protocol/LightFrame.h"
+#include "keys/MacroBinding.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
 #include "profile/MacroLibrary.h"
@@ -33,7 +34,7 @@ uint32_t Word(const uint8_t* bytes) {
 }  // namespace
 
 CHalvorinKeyboardDevice::CHalvorinKeyboardDevice(hid::HidBackend& backend)
-    : CHalvorinUSBDevice(hid::DeviceKind::Keyboard, backend),
+    : CKeyMappedDevice(hid::DeviceKind::Keyboard, backend),
       m_lightingThread(*this, {m_keyColours, m_effects, m_overlay, m_effectLock}) {
     m_profile.SetDefaultPath(DefaultProfilePath());
     m_profile.SetDeviceIndex(0);
@@ -52,7 +53,8 @@ void CHalvorinKeyboardDevice::StopLighting() {
 
 int CHalvorinKeyboardDevice::ReadKeyTables() {
     if (!m_channel.IsOpen()) return protocol::RESULT_CLOSED;
-    m_channel.BeginConfig();
+    // Ended also after a failed step: a bracket left open would hold back later writes.
+    protocol::ConfigBracket bracket(m_channel);
     protocol::DeviceInfo info{};
     int result = m_channel.ReadInfo(info);
     if (result == RESULT_OK) {
@@ -76,7 +78,6 @@ int CHalvorinKeyboardDevice::ReadKeyTables() {
             }
         }
     }
-    m_channel.EndConfig();
     return result;
 }
 
@@ -110,11 +111,6 @@ void CHalvorinKeyboardDevice::SetSystemSettings(const KeyboardSystemSettings& sy
     m_profile.SetSystemStages(system.repeat | uint32_t{system.repeatDelay} << 16,
                               system.key6Flag | uint32_t{system.pollingRate} << 16,
                               system.wFlag | uint32_t{system.winFlag} << 16);
-}
-
-void CHalvorinKeyboardDevice::SetKeyList(std::vector<KeyAssignmentPair> keys) {
-    m_keyList = std::move(keys);
-    m_profile.SetKeyList(m_keyList);
 }
 
 // --- Lighting ---
@@ -221,7 +217,7 @@ void CHalvorinKeyboardDevice::FeedAudioBands(std::span<const int32_t> bands) {
 // --- Profile ---
 
 void CHalvorinKeyboardDevice::ApplyProfileEntry() {
-    m_keyList = m_profile.GetKeyList();
+    TakeKeyListFromProfile();
     RefreshView();
     m_system = m_profile.GetSystemStages();
 }
@@ -333,31 +329,11 @@ bool CHalvorinKeyboardDevice::IsLinkUp() {
     return m_channel.IsOpen() && m_channel.QueryLink();
 }
 
-void CHalvorinKeyboardDevice::SlottedKeys(std::span<const KeyAssignmentPair> keys,
-                                          std::vector<KeyAssignmentPair>& out,
-                                          std::vector<uint8_t>& slots) const {
-    const KeyboardKeyMap map = KeyMap();
-    const size_t count = std::min(keys.size(), kKeyPositions);
-    for (size_t position = 0; position < count; ++position) {
-        if (map.slotOf[position] == kNoSlot) continue;
-        out.push_back(keys[position]);
-        slots.push_back(map.slotOf[position]);
-    }
-}
-
-std::vector<int> CHalvorinKeyboardDevice::CollectUsedMacros() {
-    std::vector<KeyAssignmentPair> keys;
-    std::vector<uint8_t> slots;
-    SlottedKeys(m_keyList, keys, slots);
-    return vestra::CollectUsedMacros(keys, MacroCount());
-}
-
-bool CHalvorinKeyboardDevice::ValidateMacroKeys() {
-    LoadDeviceConfig();
-    if (!vestra::ValidateMacroKeys(m_keyList, static_cast<int>(m_macroNames.size()))) return false;
-    m_profile.SetKeyList(m_keyList);
-    if (DeviceView* view = View()) view->RefreshPanels();
-    return true;
+std::optional<uint8_t> CHalvorinKeyboardDevice::SlotOfKey(size_t position) const {
+    if (position >= kKeyPositions) return std::nullopt;
+    std::lock_guard lock(m_stateLock);
+    const uint8_t slot = m_keyMap.slotOf[position];
+    return slot == kNoSlot ? std::nullopt : std::optional<uint8_t>(slot);
 }
 
 int CHalvorinKeyboardDevice::WriteKeyMap(uint32_t page, std::span<const KeyAssignmentPair> keys) {
@@ -369,40 +345,34 @@ int CHalvorinKeyboardDevice::WriteKeyMap(uint32_t page, std::span<const KeyAssig
     }
     if (m_channel.IsOpen()) m_channel.ReadInfo(m_info);
 
-    std::vector<KeyAssignmentPair> slotted;
-    std::vector<uint8_t> slots;
-    SlottedKeys(keys, slotted, slots);
-    const MacroKeyMap renumbered = RenumberMacroKeys(slotted, MacroCount());
-    std::array<uint8_t, protocol::kMaxBlockSize> image = m_keyTable;
-    for (size_t i = 0; i < slots.size(); ++i) {
-        protocol::SetKeyCode(image, slots[i], renumbered.codes[i]);
+    const std::array<uint8_t, protocol::kMaxBlockSize> image = TableWithKeys(m_keyTable, keys);
+    int result;
+    {
+        protocol::ConfigBracket bracket(m_channel);
+        result = m_channel.WriteKeyMap(image, page);
     }
-
-    if (m_channel.IsOpen()) m_channel.BeginConfig();
-    const int result = m_channel.WriteKeyMap(image, page);
-    if (m_channel.IsOpen()) m_channel.EndConfig();
     if (result == RESULT_OK) m_keyTable = image;
     return result;
 }
 
-int CHalvorinKeyboardDevice::WriteCurrentKeyMap() {
-    return WriteKeyMap(0, m_keyList);
-}
-
-int CHalvorinKeyboardDevice::WriteMacros(std::span<const int> usedMacros) {
+MacroWriteResult CHalvorinKeyboardDevice::WriteMacros(std::span<const int> usedMacros) {
     if (m_channel.IsOpen()) m_channel.ReadInfo(m_info);
     MacroLibrary library(DataFolder());
     library.Load();
     const MacroImageBuild build = BuildMacroImage(library, usedMacros, m_info.MacroCapacityBytes(),
                                                   MacroImageRules::Keyboard);
-    if (build.result != 0) return build.result;
+    if (build.result > 0) return {MacroWriteResult::Status::OverCapacity, build.result};
+    if (build.result < 0) {
+        return {MacroWriteResult::Status::ChannelError, protocol::RESULT_WRITE_FAILED};
+    }
 
-    if (m_channel.IsOpen()) m_channel.BeginConfig();
-    const int result = m_channel.WriteMacros(build.image);
-    if (m_channel.IsOpen()) m_channel.EndConfig();
-    if (result == RESULT_OK) return 0;
-    // 0 means written here, so a closed channel must not read as success.
-    return result < 0 ? result : protocol::RESULT_WRITE_FAILED;
+    int result;
+    {
+        protocol::ConfigBracket bracket(m_channel);
+        result = m_channel.WriteMacros(build.image);
+    }
+    if (result == RESULT_OK) return {};
+    return {MacroWriteResult::Status::ChannelError, result};
 }
 
 int CHalvorinKeyboardDevice::WriteSettings(int slot, int activeProfile) {
@@ -410,32 +380,14 @@ int CHalvorinKeyboardDevice::WriteSettings(int slot, int activeProfile) {
     const protocol::KeyboardSettingsRecord record =
         EncodeKeyboardSettings(m_profile.GetLightInfo(), m_profile.GetSystemStages(),
                                static_cast<uint8_t>(activeProfile), m_modes);
-    if (m_channel.IsOpen()) m_channel.BeginConfig();
-    const int result = m_channel.WriteSettings(
-        record.Bytes(), static_cast<uint16_t>(slot * protocol::kSettingsSlotStride));
-    if (m_channel.IsOpen()) m_channel.EndConfig();
-    return result;
+    protocol::ConfigBracket bracket(m_channel);
+    return m_channel.WriteSettings(record.Bytes(),
+                                   static_cast<uint16_t>(slot * protocol::kSettingsSlotStride));
 }
 
 // --- Notifications ---
 
-bool CHalvorinKeyboardDevice::StartListener(const std::string& path, hid::ProductCode type) {
-    const bool receiver = type == hid::ProductCode::KeyboardReceiver;
-    if (!receiver && type != hid::ProductCode::Keyboard) return false;
-    return m_listeners.Start(receiver ? DeviceLink::Receiver : DeviceLink::Cable, path,
-                             [this](uint16_t usage) { OnNotification(usage); });
-}
-
-void CHalvorinKeyboardDevice::StopListeners() {
-    m_listeners.StopAll();
-}
-
-bool CHalvorinKeyboardDevice::IsListening(hid::ProductCode type) const {
-    return m_listeners.IsListening(type == hid::ProductCode::KeyboardReceiver ? DeviceLink::Receiver
-                                                                              : DeviceLink::Cable);
-}
-
-void CHalvorinKeyboardDevice::OnNotification(uint16_t usage) {
+void CHalvorinKeyboardDevice::OnNotification(uint16_t usage, protocol::Link /*link*/) {
     DebugLog::Write("接收到自动添加设备的同步信息要求  TEST");
     DeviceView* view = View();
     if (usage == kSyncRequestUsage) {

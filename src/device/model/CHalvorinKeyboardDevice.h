@@ -10,20 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "device/model/CHalvorinUSBDevice.h"
-#include "device/model/KeyboardEffects.h"
+#include "device/model/CKeyMappedDevice.h"
 #include "device/model/KeyboardKeyMap.h"
-#include "device/model/LightingThread.h"
-#include "device/model/LinkListeners.h"
-#include "device/model/NotificationListener.h"
-#include "device/model/PerKeyOverlay.h"
 #include "device/protocol/DeviceInfo.h"
 #include "device/protocol/KeyboardSettingsRecord.h"
+#include "lighting/KeyboardEffects.h"
+#include "lighting/LightingThread.h"
+#include "lighting/PerKeyOverlay.h"
 #include "profile/CKeyboardProfiledata.h"
 
 namespace vestra {
 
-class CHalvorinKeyboardDevice final : public CHalvorinUSBDevice, private LightingHost {
+class CHalvorinKeyboardDevice final : public CKeyMappedDevice, private LightingHost {
 public:
     // The lighting mode whose key colours the user sets one by one.
     static constexpr uint8_t kCustomColourMode = kModeCustomColours;
@@ -35,6 +33,7 @@ public:
     ~CHalvorinKeyboardDevice() override;
 
     const char* ClassName() const override { return "HalvorinKeyboardDevice"; }
+    CHalvorinKeyboardDevice* AsKeyboard() override { return this; }
 
     // Reads the key tables (bracketed: info, block size, key table, key LEDs) and maps the
     // key positions. RESULT_WRITE_FAILED when the key count is too large for a key table.
@@ -50,24 +49,12 @@ public:
     // Stores the system settings in the profile (not saved, not sent).
     void SetSystemSettings(const KeyboardSystemSettings& system);
 
-    // The key assignment list of the loaded profile, one entry per key position.
-    const std::vector<KeyAssignmentPair>& KeyList() const { return m_keyList; }
-    // Replaces the list in memory and in the profile (not saved, not sent).
-    void SetKeyList(std::vector<KeyAssignmentPair> keys);
     CKeyboardProfiledata& Profile() { return m_profile; }
 
     // In the custom colour mode: gives key position key the current colour, stores the group's
     // colours in the profile and sends them to a cabled keyboard. Does nothing (RESULT_OK) in
     // other modes or for a bad key.
     int SetCustomKeyColour(int key);
-
-    // Starts listening on a notification interface: type Keyboard opens the cable handle of the
-    // listen channel, KeyboardReceiver its receiver handle. False when the path cannot be
-    // opened or the type is neither.
-    bool StartListener(const std::string& path, hid::ProductCode type);
-    // Stops both listeners and closes their handles.
-    void StopListeners();
-    bool IsListening(hid::ProductCode type) const;
 
     // The tab entry pauses the power queries while it switches links.
     void SetPowerQueryPaused(bool paused) { m_powerQueryPaused = paused; }
@@ -88,17 +75,10 @@ public:
     // Open, and reachable: on the cable always, through the receiver when it says so.
     bool IsLinkUp() override;
     void RefreshPanels() override;
-    bool ValidateMacroKeys() override;
-    // The macros the keys with a slot use, in position order, without repeats.
-    std::vector<int> CollectUsedMacros() override;
-    // Writes the key table with keys laid over the table last read: macro keys carry their
-    // macro's place among the used macros, keys of a deleted macro their default code.
     // RESULT_CLOSED, with nothing sent, until the key tables have been read.
     int WriteKeyMap(uint32_t page, std::span<const KeyAssignmentPair> keys) override;
-    int WriteCurrentKeyMap() override;
-    // 0 when written; the events too many ((size - capacity) / 4 + 1) when the macros do not
-    // fit, nothing sent; a negative number when no image can be made or the write failed.
-    int WriteMacros(std::span<const int> usedMacros) override;
+    // Over capacity: the events too many ((size - capacity) / 4 + 1), nothing sent.
+    MacroWriteResult WriteMacros(std::span<const int> usedMacros) override;
     int WriteSettings(int slot = 0, int activeProfile = 0) override;
     void LoadDeviceConfig() override;
     void SetModelIndex(int index) override;
@@ -111,6 +91,8 @@ public:
 private:
     CBasicProfiledata* ProfileData() override { return &m_profile; }
     void ApplyProfileEntry() override;
+    std::optional<uint8_t> SlotOfKey(size_t position) const override;
+    void OnNotification(uint16_t usage, protocol::Link link) override;
     // LightingHost, called on the lighting thread.
     bool IsChannelOpen() const override { return m_channel.IsOpen(); }
     bool IsLightingHeld() const override { return m_channel.LightingHold(); }
@@ -126,10 +108,6 @@ private:
     void LoadCustomColours();
     // Sends a frame of the key colours as the custom colours of group, on the cable only.
     int WriteCustomColours(protocol::LightScaling scaling, uint8_t group);
-    // Keys with a device slot, in position order, with their slots.
-    void SlottedKeys(std::span<const KeyAssignmentPair> keys, std::vector<KeyAssignmentPair>& out,
-                     std::vector<uint8_t>& slots) const;
-    void OnNotification(uint16_t usage);
 
     CKeyboardProfiledata m_profile;
     protocol::DeviceInfo m_info{};
@@ -141,12 +119,10 @@ private:
     uint8_t m_activeSlot = 0;
     protocol::KeyboardSettingsRecord m_rawSettings{};
     KeyboardSystemSettings m_system{};
-    std::vector<KeyAssignmentPair> m_keyList;
     std::atomic<bool> m_powerQueryPaused{false};
     KeyboardEffects m_effects;
     PerKeyOverlay m_overlay;
     LightingThread m_lightingThread;
-    LinkListeners m_listeners{m_listenChannel};
 };
 
 }  // namespace vestra

@@ -4,9 +4,10 @@
 #include <cstring>
 
 #include "device/model/LearnedSlots.h"
-#include "device/model/MacroBinding.h"
 #include "device/model/MouseSettings.h"
 #include "device/model/ShootImage.h"
+#include "device/protocol/ConfigBracket.h"
+#include "keys/MacroBinding.h"
 #include "platform/DebugLog.h"
 #include "platform/Paths.h"
 #include "profile/BulletPattern.h"
@@ -28,7 +29,7 @@ uint32_t Halves(uint16_t low, uint16_t high) {
 }  // namespace
 
 CHalvorinMouseDevice::CHalvorinMouseDevice(hid::HidBackend& backend)
-    : CHalvorinUSBDevice(hid::DeviceKind::Mouse, backend),
+    : CKeyMappedDevice(hid::DeviceKind::Mouse, backend),
       m_previewThread(*this, m_keyColours, m_effects, m_effectLock) {
     m_slotMap.fill(kMouseNoSlot);
     m_profile.SetDefaultPath(DefaultProfilePath());
@@ -46,11 +47,6 @@ void CHalvorinMouseDevice::StopPreview() {
     DebugLog::Write("线程退出：：对象处于激发状态");
 }
 
-void CHalvorinMouseDevice::SetKeyList(std::vector<KeyAssignmentPair> keys) {
-    m_keyList = std::move(keys);
-    m_profile.SetKeyList(m_keyList);
-}
-
 void CHalvorinMouseDevice::SetScreenSize(uint16_t width, uint16_t height) {
     m_screenWidth = width;
     m_screenHeight = height;
@@ -59,7 +55,7 @@ void CHalvorinMouseDevice::SetScreenSize(uint16_t width, uint16_t height) {
 // --- Profile ---
 
 void CHalvorinMouseDevice::ApplyProfileEntry() {
-    m_keyList = m_profile.GetKeyList();
+    TakeKeyListFromProfile();
     m_stages = m_profile.GetDpiStages();
     m_system = m_profile.GetMouseSystemStages();
     m_professional = m_profile.GetProfessional();
@@ -185,7 +181,8 @@ void CHalvorinMouseDevice::SetPointerSettings(const MouseSystemSettings& pointer
 
 int CHalvorinMouseDevice::ReadKeyTable() {
     if (!LinkUp()) return protocol::RESULT_CLOSED;
-    m_channel.BeginConfig();
+    // Ended also after a failed step: a bracket left open would hold back later writes.
+    protocol::ConfigBracket bracket(m_channel);
     protocol::DeviceInfo info{};
     int result = m_channel.ReadInfo(info);
     if (result == RESULT_OK) {
@@ -205,8 +202,6 @@ int CHalvorinMouseDevice::ReadKeyTable() {
             }
         }
     }
-    // Closed also after a failed step: a bracket left open would hold back later writes.
-    m_channel.EndConfig();
     return result;
 }
 
@@ -277,13 +272,12 @@ int CHalvorinMouseDevice::WriteSettingsBlock(int page, uint8_t byte0, uint8_t by
         EncodeMouseSettings(source, {byte0, byte50, screenWidth, screenHeight}, m_modes);
 
     if (!LinkUp()) return protocol::RESULT_CLOSED;
-    m_channel.BeginConfig();
+    protocol::ConfigBracket bracket(m_channel);
     if (!LinkUp()) return protocol::RESULT_CLOSED;
     const int result =
         m_channel.WriteSettings(block.Bytes().first(protocol::kMouseSettingsWriteSize),
                                 static_cast<uint16_t>(page * protocol::kMouseSettingsSlotStride));
     if (!LinkUp()) return protocol::RESULT_CLOSED;
-    m_channel.EndConfig();
     return result;
 }
 
@@ -303,30 +297,9 @@ bool CHalvorinMouseDevice::IsLinkUp() {
 
 // --- Key table and macros ---
 
-void CHalvorinMouseDevice::SlottedKeys(std::span<const KeyAssignmentPair> keys,
-                                       std::vector<KeyAssignmentPair>& out,
-                                       std::vector<uint8_t>& slots) const {
-    const size_t count = std::min(keys.size(), kMouseKeyCount);
-    for (size_t key = 0; key < count; ++key) {
-        if (m_slotMap[key] == kMouseNoSlot) continue;
-        out.push_back(keys[key]);
-        slots.push_back(m_slotMap[key]);
-    }
-}
-
-std::vector<int> CHalvorinMouseDevice::CollectUsedMacros() {
-    std::vector<KeyAssignmentPair> keys;
-    std::vector<uint8_t> slots;
-    SlottedKeys(m_keyList, keys, slots);
-    return vestra::CollectUsedMacros(keys, MacroCount());
-}
-
-bool CHalvorinMouseDevice::ValidateMacroKeys() {
-    LoadDeviceConfig();
-    if (!vestra::ValidateMacroKeys(m_keyList, static_cast<int>(m_macroNames.size()))) return false;
-    m_profile.SetKeyList(m_keyList);
-    if (DeviceView* view = View()) view->RefreshPanels();
-    return true;
+std::optional<uint8_t> CHalvorinMouseDevice::SlotOfKey(size_t position) const {
+    if (position >= kMouseKeyCount || m_slotMap[position] == kMouseNoSlot) return std::nullopt;
+    return m_slotMap[position];
 }
 
 int CHalvorinMouseDevice::WriteKeyMap(uint32_t page, std::span<const KeyAssignmentPair> keys) {
@@ -337,44 +310,39 @@ int CHalvorinMouseDevice::WriteKeyMap(uint32_t page, std::span<const KeyAssignme
     if (result != RESULT_OK) return result;
     m_info = info;
 
-    std::vector<KeyAssignmentPair> slotted;
-    std::vector<uint8_t> slots;
-    SlottedKeys(keys, slotted, slots);
-    const MacroKeyMap renumbered = RenumberMacroKeys(slotted, MacroCount());
-    std::array<uint8_t, protocol::kMaxBlockSize> image = m_keyTable;
-    for (size_t i = 0; i < slots.size(); ++i) {
-        protocol::SetKeyCode(image, slots[i], renumbered.codes[i]);
+    const std::array<uint8_t, protocol::kMaxBlockSize> image = TableWithKeys(m_keyTable, keys);
+    if (!LinkUp()) return protocol::RESULT_CLOSED;
+    {
+        protocol::ConfigBracket bracket(m_channel);
+        result = m_channel.WriteKeyMap(image, page);
+        if (!LinkUp()) return protocol::RESULT_CLOSED;
     }
-
-    if (!LinkUp()) return protocol::RESULT_CLOSED;
-    m_channel.BeginConfig();
-    result = m_channel.WriteKeyMap(image, page);
-    if (!LinkUp()) return protocol::RESULT_CLOSED;
-    m_channel.EndConfig();
     if (result == RESULT_OK) m_keyTable = image;
     return result;
 }
 
-int CHalvorinMouseDevice::WriteCurrentKeyMap() {
-    return WriteKeyMap(0, m_keyList);
-}
-
-int CHalvorinMouseDevice::WriteMacros(std::span<const int> usedMacros) {
+MacroWriteResult CHalvorinMouseDevice::WriteMacros(std::span<const int> usedMacros) {
     MacroLibrary library(DataFolder());
     library.Load();
-    if (usedMacros.empty() || library.Count() == 0) return 0;
+    if (usedMacros.empty() || library.Count() == 0) return {};
     const MacroImageBuild build =
         BuildMacroImage(library, usedMacros, m_info.MacroCapacityBytes(), MacroImageRules::Mouse);
-    if (build.result != 0) return build.result;
+    if (build.result > 0) return {MacroWriteResult::Status::OverCapacity, build.result};
+    if (build.result < 0) {
+        return {MacroWriteResult::Status::ChannelError, protocol::RESULT_WRITE_FAILED};
+    }
 
-    if (!LinkUp()) return protocol::RESULT_WRITE_FAILED;
-    m_channel.BeginConfig();
-    const int result = m_channel.WriteMacros(build.image);
-    if (!LinkUp()) return protocol::RESULT_WRITE_FAILED;
-    m_channel.EndConfig();
-    if (result == RESULT_OK) return 0;
-    // 0 means written here, so a closed channel must not read as success.
-    return result < 0 ? result : protocol::RESULT_WRITE_FAILED;
+    const MacroWriteResult linkGone{MacroWriteResult::Status::ChannelError,
+                                    protocol::RESULT_NO_LINK};
+    if (!LinkUp()) return linkGone;
+    int result;
+    {
+        protocol::ConfigBracket bracket(m_channel);
+        result = m_channel.WriteMacros(build.image);
+        if (!LinkUp()) return linkGone;
+    }
+    if (result == RESULT_OK) return {};
+    return {MacroWriteResult::Status::ChannelError, result};
 }
 
 int CHalvorinMouseDevice::WriteShootPatterns() {
@@ -385,36 +353,18 @@ int CHalvorinMouseDevice::WriteShootPatterns() {
     if (!build.error.empty()) return protocol::RESULT_WRITE_FAILED;
 
     if (!LinkUp()) return protocol::RESULT_CLOSED;
-    m_channel.BeginConfig();
+    protocol::ConfigBracket bracket(m_channel);
     if (!LinkUp()) return protocol::RESULT_CLOSED;
     const int result = m_channel.WriteShoot(build.image);
     if (!LinkUp()) return protocol::RESULT_CLOSED;
-    m_channel.EndConfig();
     return result;
 }
 
 // --- Notifications ---
 
-bool CHalvorinMouseDevice::StartListener(const std::string& path, hid::ProductCode type) {
-    const bool receiver = type == hid::ProductCode::MouseReceiver;
-    if (!receiver && type != hid::ProductCode::Mouse) return false;
-    return m_listeners.Start(
-        receiver ? DeviceLink::Receiver : DeviceLink::Cable, path,
-        [this, receiver](uint16_t usage) { OnNotification(usage, !receiver); });
-}
-
-void CHalvorinMouseDevice::StopListeners() {
-    m_listeners.StopAll();
-}
-
-bool CHalvorinMouseDevice::IsListening(hid::ProductCode type) const {
-    return m_listeners.IsListening(type == hid::ProductCode::MouseReceiver ? DeviceLink::Receiver
-                                                                           : DeviceLink::Cable);
-}
-
 // On the listener's thread: only the page, a reported stage and the reaction flag are touched;
 // the page's thread does the rest.
-void CHalvorinMouseDevice::OnNotification(uint16_t usage, bool cable) {
+void CHalvorinMouseDevice::OnNotification(uint16_t usage, protocol::Link link) {
     DebugLog::Write("接收到自动添加设备的同步信息要求  TEST");
     DeviceView* view = View();
     if (usage == kSyncRequestUsage) {
@@ -423,7 +373,7 @@ void CHalvorinMouseDevice::OnNotification(uint16_t usage, bool cable) {
         return;
     }
     if (usage == kReactionUsage) {
-        if (cable) m_effects.RestartReaction();
+        if (link == protocol::Link::Cable) m_effects.RestartReaction();
         return;
     }
     const uint8_t high = static_cast<uint8_t>(usage >> 8);

@@ -9,21 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "device/model/CHalvorinUSBDevice.h"
-#include "device/model/LightingThread.h"
-#include "device/model/LinkListeners.h"
+#include "device/model/CKeyMappedDevice.h"
 #include "device/model/MouseDpi.h"
-#include "device/model/MouseKeyMap.h"
-#include "device/model/MousePreviewEffects.h"
-#include "device/model/MousePreviewThread.h"
-#include "device/model/NotificationListener.h"
 #include "device/protocol/DeviceInfo.h"
 #include "hid/InterfaceEntry.h"
+#include "keys/MouseKeyMap.h"
+#include "lighting/LightingThread.h"
+#include "lighting/MousePreviewEffects.h"
+#include "lighting/MousePreviewThread.h"
 #include "profile/CMouseProfiledata.h"
 
 namespace vestra {
 
-class CHalvorinMouseDevice final : public CHalvorinUSBDevice, private LightingHost {
+class CHalvorinMouseDevice final : public CKeyMappedDevice, private LightingHost {
 public:
     // How long after a sync request the settings are read again.
     static constexpr int kSyncReadDelayMs = 50;
@@ -42,6 +40,7 @@ public:
     ~CHalvorinMouseDevice() override;
 
     const char* ClassName() const override { return "HalvorinMouseDevice"; }
+    CHalvorinMouseDevice* AsMouse() override { return this; }
 
     // What the first synchronisation read: the information block, its DPI scale, the key table
     // and where each logical key sits in it.
@@ -53,9 +52,6 @@ public:
     uint8_t CurrentPage() const { return m_currentPage; }
 
     CMouseProfiledata& Profile() { return m_profile; }
-    const std::vector<KeyAssignmentPair>& KeyList() const { return m_keyList; }
-    // Replaces the list in memory and in the profile (not saved, not sent).
-    void SetKeyList(std::vector<KeyAssignmentPair> keys);
 
     // The profile's view of the mouse settings.
     std::vector<DpiStage> Stages() const { return m_stages; }
@@ -93,12 +89,6 @@ public:
     int WriteSettingsBlock(int page, uint8_t byte0, uint8_t byte50, uint16_t screenWidth,
                            uint16_t screenHeight);
 
-    // Listening on a notification interface: Mouse opens the cable handle of the listen
-    // channel, MouseReceiver its receiver handle.
-    bool StartListener(const std::string& path, hid::ProductCode type);
-    void StopListeners();
-    bool IsListening(hid::ProductCode type) const;
-
     void StartPreview() { m_previewThread.Start(); }
     void StopPreview();
 
@@ -110,15 +100,11 @@ public:
     bool IsLinkUp() override;
     // Takes a selected stage that the mouse reported into the profile, then refreshes the page.
     void RefreshPanels() override;
-    bool ValidateMacroKeys() override;
-    std::vector<int> CollectUsedMacros() override;
     // RESULT_CLOSED, nothing sent, until the key table has been read.
     int WriteKeyMap(uint32_t page, std::span<const KeyAssignmentPair> keys) override;
-    int WriteCurrentKeyMap() override;
-    // 0 when written (or nothing to write); the image size when it exceeds the macro memory,
-    // a macro's event count when it has more than 250, nothing sent; negative when the link
-    // is gone, no image can be made or the write failed.
-    int WriteMacros(std::span<const int> usedMacros) override;
+    // Over capacity: the image size when it exceeds the macro memory, or a macro's event count
+    // when it has more than 250; nothing sent.
+    MacroWriteResult WriteMacros(std::span<const int> usedMacros) override;
     // The block at page slot with byte 0 = activeProfile, byte 50 = 1 and the screen size.
     int WriteSettings(int slot = 0, int activeProfile = 0) override;
     void LoadDeviceConfig() override;
@@ -128,6 +114,9 @@ public:
 private:
     CBasicProfiledata* ProfileData() override { return &m_profile; }
     void ApplyProfileEntry() override;
+    std::optional<uint8_t> SlotOfKey(size_t position) const override;
+    // The reactive preview follows button presses on the cable only.
+    void OnNotification(uint16_t usage, protocol::Link link) override;
     // LightingHost, called on the preview thread.
     bool IsChannelOpen() const override { return m_channel.IsOpen(); }
     bool IsLightingHeld() const override { return m_channel.LightingHold(); }
@@ -142,16 +131,12 @@ private:
     DpiStage& StageForEdit(int stage);
     int StoreStagesAndWrite();
     int SaveAndWrite();
-    void SlottedKeys(std::span<const KeyAssignmentPair> keys, std::vector<KeyAssignmentPair>& out,
-                     std::vector<uint8_t>& slots) const;
-    void OnNotification(uint16_t usage, bool cable);
 
     CMouseProfiledata m_profile;
     protocol::DeviceInfo m_info{};
     std::array<uint8_t, protocol::kMaxBlockSize> m_keyTable{};
     size_t m_keyCount = 0;  // 0 until the key table has been read
     MouseSlotMap m_slotMap;
-    std::vector<KeyAssignmentPair> m_keyList;
     std::vector<DpiStage> m_stages;
     MouseSystemSettings m_system{};
     ProfessionalSettings m_professional{};
@@ -163,7 +148,6 @@ private:
     std::atomic<int> m_reportedStage{-1};  // -1: none pending
     MousePreviewEffects m_effects;
     MousePreviewThread m_previewThread;
-    LinkListeners m_listeners{m_listenChannel};
 };
 
 }  // namespace vestra

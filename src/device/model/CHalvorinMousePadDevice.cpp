@@ -11,7 +11,7 @@ CHalvorinMousePadDevice::CHalvorinMousePadDevice(hid::HidBackend& backend, const
 CHalvorinMousePadDevice::~CHalvorinMousePadDevice() {
     // Before the profile goes: the workers call back into the device.
     StopLighting();
-    StopListener();
+    StopListeners();
 }
 
 protocol::DeviceInfo CHalvorinMousePadDevice::Info() const {

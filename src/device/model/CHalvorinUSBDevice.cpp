@@ -32,12 +32,11 @@ const hid::DeviceKindRow* RowOf(hid::DeviceKind kind) {
 }  // namespace
 
 CHalvorinUSBDevice::CHalvorinUSBDevice(hid::DeviceKind kind, hid::HidBackend& backend)
-    : m_channel(backend), m_listenChannel(backend) {
+    : m_channel(backend), m_listenChannel(backend), m_kind(kind) {
     if (const hid::DeviceKindRow* row = RowOf(kind)) {
         m_deviceName = std::string(row->kindName);
         m_folderName = std::string(row->kindName);
         m_configBaseName = std::string(row->lightSettingsName);
-        m_kind = static_cast<int>(kind);
         m_keyButtonCount = row->keyButtonCount;
         m_lightButtonCount = row->lightingEntryCount;
         m_modelIndex = row->modelIndex;
@@ -51,7 +50,7 @@ void CHalvorinUSBDevice::SetIdentity(const hid::InterfaceEntry& identity) {
     m_identity = identity;
     m_subType = identity.productId;
     if (std::optional<hid::DeviceKind> kind = hid::KindOf(identity.productCode)) {
-        m_kind = static_cast<int>(*kind);
+        m_kind = *kind;
     }
 }
 
@@ -110,15 +109,14 @@ void CHalvorinUSBDevice::SaveProfile() {
 int CHalvorinUSBDevice::SetHostLightControl(bool on) {
     m_hostLightControl = on;
     // Turning it off only stops the host: the keyboard goes back to its own effect by itself.
-    if (on && m_kind == static_cast<int>(hid::DeviceKind::Keyboard)) {
+    if (on && m_kind == hid::DeviceKind::Keyboard) {
         return m_channel.HostLightControl();
     }
     return protocol::RESULT_OK;
 }
 
-FunctionPages CHalvorinUSBDevice::FunctionPagesFor(int type, int kind) {
-    const bool keysAndMacros = kind == static_cast<int>(hid::DeviceKind::Keyboard) ||
-                               kind == static_cast<int>(hid::DeviceKind::Mouse);
+FunctionPages CHalvorinUSBDevice::FunctionPagesFor(int type, hid::DeviceKind kind) {
+    const bool keysAndMacros = kind == hid::DeviceKind::Keyboard || kind == hid::DeviceKind::Mouse;
     if (type == kPageMacros && !keysAndMacros) type = kPageHeadset;
     switch (type) {
         case kPageKeys:
@@ -207,8 +205,7 @@ int CHalvorinUSBDevice::ReadAndShowPowerStatus() {
     protocol::PowerStatus status{};
     const int result = m_channel.ReadStatus(status.Bytes(), 0);
     if (result != protocol::RESULT_OK) return result;
-    status.MarkLink(m_channel.IsReceiverMode() ? protocol::LinkKind::Receiver
-                                               : protocol::LinkKind::Cable);
+    status.MarkLink(m_channel.IsReceiverMode() ? protocol::Link::Receiver : protocol::Link::Cable);
     if (DeviceView* view = View()) view->ShowPowerStatus(status);
     return result;
 }

@@ -5,25 +5,24 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <mutex>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "device/model/DeviceView.h"
-#include "device/model/KeyColourBuffer.h"
 #include "device/model/ModeTable.h"
 #include "device/protocol/DeviceChannel.h"
 #include "hid/DeviceKind.h"
 #include "hid/InterfaceEntry.h"
+#include "lighting/KeyColourBuffer.h"
 #include "profile/CBasicProfiledata.h"
 #include "profile/ProfileRecords.h"
 
 namespace vestra {
 
-// The kind numbers device objects report; 0 is the base itself.
-inline constexpr int kKindBase = 0;
+class CHalvorinKeyboardDevice;
+class CHalvorinMouseDevice;
 
 // Operations returning int give a result code of the channel (1 success) unless noted. The
 // base versions do nothing: the kinds override what their product has. All operations are
@@ -53,7 +52,11 @@ public:
     // Identity: a copy of the table row that claimed the device's interface.
     void SetIdentity(const hid::InterfaceEntry& identity);
     const hid::InterfaceEntry& Identity() const { return m_identity; }
-    int Kind() const { return m_kind; }
+    hid::DeviceKind Kind() const { return m_kind; }
+    // The keyboard's and the mouse's own interface, for the pages that show it; null for the
+    // other kinds.
+    virtual CHalvorinKeyboardDevice* AsKeyboard() { return nullptr; }
+    virtual CHalvorinMouseDevice* AsMouse() { return nullptr; }
     int SubType() const { return m_subType; }
     const std::string& DeviceName() const { return m_deviceName; }
     const std::string& FolderName() const { return m_folderName; }
@@ -75,12 +78,8 @@ public:
     int SetHostLightControl(bool on);
     bool HostLightControl() const { return m_hostLightControl; }
 
-    // The tab entry repaints the device icon while this is set.
-    bool IconRefresh() const { return m_iconRefresh; }
-    void SetIconRefresh(bool refresh) { m_iconRefresh = refresh; }
-
     // The pages of the two tab controls that function page type shows for this kind.
-    static FunctionPages FunctionPagesFor(int type, int kind);
+    static FunctionPages FunctionPagesFor(int type, hid::DeviceKind kind);
 
     // Mode table and name lists, as the last LoadDeviceConfig left them.
     const ModeTable& Modes() const { return m_modes; }
@@ -89,7 +88,6 @@ public:
 
     LightInfoRecord LightInfo() const;
     AudioLightRecord AudioLightInfo() const;
-    const std::map<int, int>& KeyMap2() const { return m_keyMap2; }
     int SelectedKey() const { return m_selectedKey; }
     std::vector<protocol::KeyColour> KeyColours() const { return m_keyColours.Snapshot(); }
 
@@ -110,22 +108,20 @@ public:
     // Sets the paths, loads the selected profile and takes what the kind mirrors from it.
     virtual void LoadProfile();
     virtual void RefreshPanels() {}
-    // True when a key lost a macro that no longer exists.
-    virtual bool ValidateMacroKeys() { return false; }
     // As LoadProfile from the factory profile, which is then saved as the selected one.
     virtual void LoadDefaultProfile();
-    virtual std::vector<int> CollectUsedMacros() { return {}; }
-    virtual int WriteKeyMap(uint32_t /*page*/, std::span<const KeyAssignmentPair> /*keys*/) {
-        return protocol::RESULT_CLOSED;
+    // Listens for what the user changes on the device, on a notification interface (the
+    // headset's comes on its configuration interface); type is the interface's product code.
+    // False when the kind has no such listener or the path cannot be opened.
+    virtual bool StartListener(const std::string& /*path*/, hid::ProductCode /*type*/) {
+        return false;
     }
-    virtual int WriteCurrentKeyMap() { return protocol::RESULT_CLOSED; }
-    // 0 when written; see the kinds for the other results.
-    virtual int WriteMacros(std::span<const int> /*usedMacros*/) { return protocol::RESULT_CLOSED; }
+    // Stops the listeners and closes their handles.
+    virtual void StopListeners() {}
     virtual int WriteSettings(int /*slot*/ = 0, int /*activeProfile*/ = 0) {
         return protocol::RESULT_CLOSED;
     }
     virtual void LoadDeviceConfig() {}
-    void SetKeyMap2(std::map<int, int> map) { m_keyMap2 = std::move(map); }
     // Remembers the type and shows its pages.
     void ShowFunctionPage(int type);
     int GetFunctionPage() const { return m_functionPage; }
@@ -168,13 +164,12 @@ protected:
     std::string m_profileBaseName;
     std::string m_configBaseName;
     std::string m_folderName;
-    int m_kind = kKindBase;
+    hid::DeviceKind m_kind;
     int m_subType = 0;
     int m_keyButtonCount = 0;
     int m_lightButtonCount = 0;
     int m_selectedKey = -1;
     int m_functionPage = 1;
-    std::map<int, int> m_keyMap2;
     KeyColourBuffer m_keyColours;
     // Guards the light state, which the lighting thread reads.
     mutable std::mutex m_stateLock;
@@ -183,7 +178,6 @@ protected:
     // Guards the effect buffers and the per-key overlay; taken before the colour lock.
     std::mutex m_effectLock;
     std::atomic<bool> m_hostLightControl{true};
-    std::atomic<bool> m_iconRefresh{true};
     ModeTable m_modes;
     std::vector<std::string> m_lightFileNames;
     std::vector<std::string> m_macroNames;

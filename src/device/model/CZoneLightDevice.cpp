@@ -13,7 +13,7 @@ CZoneLightDevice::CZoneLightDevice(hid::DeviceKind kind, hid::HidBackend& backen
 
 CZoneLightDevice::~CZoneLightDevice() {
     StopLighting();
-    StopListener();
+    StopListeners();
 }
 
 void CZoneLightDevice::StopLighting() {
@@ -137,22 +137,18 @@ int CZoneLightDevice::WriteSettings(int slot, int /*activeProfile*/) {
 
 // --- Notifications ---
 
-bool CZoneLightDevice::StartListener(const std::string& path) {
+bool CZoneLightDevice::StartListener(const std::string& path, hid::ProductCode type) {
+    if (hid::KindOf(type) != Kind()) return false;
     m_listener.Stop();
-    hid::HidInterface& hid = m_listenChannel.WiredHandle();
-    {
-        std::lock_guard lock(m_listenChannel.IoLock());
-        hid.Close();
-        if (!hid.Open(path, hid::HidAccess::ReadWrite, hid::HidSharing::Shared)) return false;
-    }
-    m_listener.Start(hid, [this](uint16_t usage) { OnNotification(usage); });
+    hid::HidInterface* hid = m_listenChannel.OpenListenHandle(protocol::Link::Cable, path);
+    if (!hid) return false;
+    m_listener.Start(*hid, [this](uint16_t usage) { OnNotification(usage); });
     return true;
 }
 
-void CZoneLightDevice::StopListener() {
+void CZoneLightDevice::StopListeners() {
     m_listener.Stop();
-    std::lock_guard lock(m_listenChannel.IoLock());
-    m_listenChannel.WiredHandle().Close();
+    m_listenChannel.CloseListenHandles();
 }
 
 void CZoneLightDevice::OnNotification(uint16_t usage) {

@@ -9,15 +9,15 @@
 #include "device/model/CHalvorinUSBDevice.h"
 #include "device/model/LightSettingsRecord.h"
 #include "device/model/NotificationListener.h"
-#include "device/model/PadEffects.h"
-#include "device/model/PadLightingThread.h"
-#include "device/model/PerKeyOverlay.h"
+#include "lighting/PadEffects.h"
+#include "lighting/PadLightingThread.h"
+#include "lighting/PerKeyOverlay.h"
 #include "platform/Clock.h"
 
 namespace vestra {
 
 // The kinds keep their profile (ProfileData() must not be null) and call StopLighting and
-// StopListener first thing in their destructors, so no worker runs while they go.
+// StopListeners first thing in their destructors, so no worker runs while they go.
 class CZoneLightDevice : public CHalvorinUSBDevice, private LightingHost {
 public:
     // How long after a sync request the settings are read again.
@@ -30,10 +30,10 @@ public:
     LightSettingsRecord PreviousSettings() const;
     uint8_t ActiveSlot() const;
 
-    // Opens the notification interface on the listen channel and starts listening; false when
-    // it cannot be opened.
-    bool StartListener(const std::string& path);
-    void StopListener();
+    // Opens the notification interface of the kind's product on the listen channel and starts
+    // listening; false for another product or when it cannot be opened.
+    bool StartListener(const std::string& path, hid::ProductCode type) override;
+    void StopListeners() override;
     bool IsListening() const { return m_listener.IsRunning(); }
 
     void StartLighting() { m_lightingThread.Start(); }

@@ -157,9 +157,9 @@ CHalvorinUSBDevice* DeviceManager::DeviceOf(DeviceKind kind) const {
     return nullptr;
 }
 
-DeviceLink DeviceManager::LinkOf(const CHalvorinUSBDevice& device) const {
+protocol::Link DeviceManager::LinkOf(const CHalvorinUSBDevice& device) const {
     const ManagedDevice* managed = Find(device);
-    return managed ? managed->link : DeviceLink::Cable;
+    return managed ? managed->link : protocol::Link::Cable;
 }
 
 void DeviceManager::SetSyncMember(CHalvorinUSBDevice& device, bool member) {
@@ -269,7 +269,7 @@ void DeviceManager::AttachConfiguration(const InterfaceSlots& slotTable, size_t 
         // Already reachable over its receiver: a cable arriving takes over. A receiver
         // arriving beside the cable changes nothing.
         if (managed && IsSwitchableCable(entry.productCode)) {
-            SwitchLink(*managed, slotTable, DeviceLink::Cable);
+            SwitchLink(*managed, slotTable, protocol::Link::Cable);
         }
         return;
     }
@@ -279,24 +279,16 @@ void DeviceManager::AttachConfiguration(const InterfaceSlots& slotTable, size_t 
     if (channel.IsOpen()) return;
 
     const bool receiver = hid::IsReceiver(entry.productCode);
-    bool opened;
-    {
-        std::lock_guard io(channel.IoLock());
-        hid::HidInterface& handle = receiver ? channel.ReceiverHandle() : channel.WiredHandle();
-        opened = handle.Open(entry.devicePath, hid::HidAccess::ReadWrite, hid::HidSharing::Shared);
-    }
-    const DeviceLink link = receiver ? DeviceLink::Receiver : DeviceLink::Cable;
-    if (opened) {
-        channel.SetOpen(true);
-        channel.SetConnectionType(receiver ? protocol::kConnectionReceiver
-                                           : protocol::kConnectionCable);
+    const protocol::Link link = receiver ? protocol::Link::Receiver : protocol::Link::Cable;
+    if (channel.Attach(link, entry.devicePath)) {
         if (std::optional<InterfaceEntry> identity = slotTable.ConfigurationEntryOf(slot)) {
             device.SetIdentity(*identity);
         }
         managed->link = link;
         // The headset has one interface: its notifications come on the configuration path.
-        if (auto* headset = dynamic_cast<CHalvorinHS6533Device*>(&device))
-            headset->StartListener(entry.devicePath);
+        if (device.Kind() == DeviceKind::Headset) {
+            device.StartListener(entry.devicePath, entry.productCode);
+        }
     }
     // Through the receiver the tab waits until the device answers there.
     if (!receiver) m_observer.OnShowTab(device);
@@ -310,7 +302,7 @@ void DeviceManager::DetachConfiguration(const InterfaceSlots& slotTable, size_t 
         // The cable went while the receiver stays: carry on over the receiver. A receiver
         // going while the cable stays changes nothing.
         if (managed && IsSwitchableCable(entry.productCode)) {
-            SwitchLink(*managed, slotTable, DeviceLink::Receiver);
+            SwitchLink(*managed, slotTable, protocol::Link::Receiver);
         }
         return;
     }
@@ -319,14 +311,8 @@ void DeviceManager::DetachConfiguration(const InterfaceSlots& slotTable, size_t 
     if (kind == DeviceKind::Keyboard) DebugLog::Write("键盘设备丢失");
     if (!managed) return;
     CHalvorinUSBDevice& device = *managed->device;
-    if (auto* headset = dynamic_cast<CHalvorinHS6533Device*>(&device)) headset->StopListener();
-    protocol::DeviceChannel& channel = device.Channel();
-    {
-        std::lock_guard io(channel.IoLock());
-        channel.SetOpen(false);
-        channel.WiredHandle().Close();
-        channel.ReceiverHandle().Close();
-    }
+    if (device.Kind() == DeviceKind::Headset) device.StopListeners();
+    device.Channel().Detach();
     m_observer.OnHideTab(device);
     m_observer.OnDeviceRemoved(device);
 }
@@ -335,77 +321,50 @@ void DeviceManager::AttachNotification(const InterfaceSlots& slotTable, size_t s
     ManagedDevice* managed = Find(slotTable, slot);
     if (!managed) return;
     const InterfaceEntry& entry = slotTable.At(slot);
-    CHalvorinUSBDevice* device = managed->device.get();
-    if (auto* keyboard = dynamic_cast<CHalvorinKeyboardDevice*>(device)) {
-        keyboard->StartListener(entry.devicePath, entry.productCode);
-    } else if (auto* mouse = dynamic_cast<CHalvorinMouseDevice*>(device)) {
-        mouse->StartListener(entry.devicePath, entry.productCode);
-    } else if (auto* pad = dynamic_cast<CHalvorinMousePadDevice*>(device)) {
-        pad->StartListener(entry.devicePath);
-    }
+    managed->device->StartListener(entry.devicePath, entry.productCode);
 }
 
 void DeviceManager::DetachNotification(const InterfaceSlots& slotTable, size_t slot) {
     ManagedDevice* managed = Find(slotTable, slot);
     if (!managed) return;
-    CHalvorinUSBDevice* device = managed->device.get();
-    if (auto* pad = dynamic_cast<CHalvorinMousePadDevice*>(device)) {
-        pad->StopListener();
-        return;
-    }
-    auto* keyboard = dynamic_cast<CHalvorinKeyboardDevice*>(device);
-    auto* mouse = dynamic_cast<CHalvorinMouseDevice*>(device);
-    if (!keyboard && !mouse) return;
-    // Keyboards and mice stop their listeners together; the one on the other link, when its
-    // interface is still there, starts again.
-    if (keyboard) keyboard->StopListeners();
-    if (mouse) mouse->StopListeners();
+    CHalvorinUSBDevice& device = *managed->device;
+    // The headset's listener belongs to its configuration interface.
+    if (device.Kind() == DeviceKind::Headset) return;
+    // A device's listeners stop together; the one on the other link, when its interface is
+    // still there, starts again.
+    device.StopListeners();
     const InterfaceEntry& entry = slotTable.At(slot);
     if (!entry.hasPartner || entry.partnerIndex >= slotTable.Count()) return;
     const InterfaceEntry& partner = slotTable.At(entry.partnerIndex);
     if (!partner.connected || partner.devicePath.empty()) return;
-    if (keyboard) keyboard->StartListener(partner.devicePath, partner.productCode);
-    if (mouse) mouse->StartListener(partner.devicePath, partner.productCode);
+    device.StartListener(partner.devicePath, partner.productCode);
 }
 
 void DeviceManager::SwitchLink(ManagedDevice& managed, const InterfaceSlots& slotTable,
-                               DeviceLink target) {
+                               protocol::Link target) {
     CHalvorinUSBDevice& device = *managed.device;
     const int cableRow = RowOf(device.Identity());
     if (cableRow < 0) return;
     const InterfaceEntry& cable = hid::SupportedInterfaces()[cableRow];
     if (!cable.hasPartner || cable.partnerIndex >= slotTable.Count()) return;
-    const bool toCable = target == DeviceLink::Cable;
+    const bool toCable = target == protocol::Link::Cable;
     const std::string& path =
         slotTable.At(toCable ? static_cast<size_t>(cableRow) : cable.partnerIndex).devicePath;
 
     protocol::DeviceChannel& channel = device.Channel();
-    bool opened = false;
-    {
-        std::lock_guard io(channel.IoLock());
-        channel.SetOpen(false);
-        hid::HidInterface& handle = toCable ? channel.WiredHandle() : channel.ReceiverHandle();
-        handle.Close();
-        if (!path.empty()) {
-            opened = handle.Open(path, hid::HidAccess::ReadWrite, hid::HidSharing::Shared);
-        }
-    }
     // A failed open leaves the channel closed until the product's next arrival or removal.
-    if (!opened) return;
-    channel.SetOpen(true);
+    if (!channel.Attach(target, path)) return;
     managed.link = target;
     const hid::DeviceKindRow* row = KindRow(managed.kind);
     const bool wireless = row && row->wireless;
     if (!toCable) {
-        channel.SetConnectionType(protocol::kConnectionReceiver);
         if (wireless) WaitForLink(channel, m_exiting);
         DebugLog::Write("获取2");
         device.ReadPowerStatus();
-        m_observer.OnLinkChanged(device, DeviceLink::Receiver);
+        m_observer.OnLinkChanged(device, protocol::Link::Receiver);
         return;
     }
-    channel.SetConnectionType(protocol::kConnectionCable);
-    m_observer.OnLinkChanged(device, DeviceLink::Cable);
+    m_observer.OnLinkChanged(device, protocol::Link::Cable);
     m_observer.OnShowTab(device);
     if (wireless) device.ReadPowerStatus();
 }
@@ -415,8 +374,7 @@ DeviceManager::ManagedDevice* DeviceManager::CreateDevice(DeviceKind kind) {
     if (!row) return nullptr;
     std::unique_ptr<CHalvorinUSBDevice> device = m_factory(kind, m_backend);
     if (!device) return nullptr;
-    const int configurationRow =
-        hid::FindInterfaceRow(row->vendorId, row->productId, row->productCode, row->role);
+    const int configurationRow = hid::ConfigurationRowOf(row->productCode);
     if (configurationRow >= 0) {
         device->SetIdentity(hid::SupportedInterfaces()[configurationRow]);
     }

@@ -15,9 +15,9 @@
 
 #include "device/model/CHalvorinUSBDevice.h"
 #include "device/model/DeviceManagerObserver.h"
-#include "device/model/SyncLighting.h"
 #include "hid/HidBackend.h"
 #include "hid/InterfaceSlots.h"
+#include "lighting/SyncLighting.h"
 #include "platform/StopEvent.h"
 
 namespace vestra {
@@ -67,7 +67,7 @@ public:
     // The device object of a kind; null before that kind was first seen.
     CHalvorinUSBDevice* DeviceOf(hid::DeviceKind kind) const;
     // The link a device was last attached or switched over.
-    DeviceLink LinkOf(const CHalvorinUSBDevice& device) const;
+    protocol::Link LinkOf(const CHalvorinUSBDevice& device) const;
 
     // Synchronised lighting: which devices take part (their own lighting pauses meanwhile)
     // and with what settings.
@@ -85,7 +85,7 @@ private:
     struct ManagedDevice {
         std::unique_ptr<CHalvorinUSBDevice> device;
         hid::DeviceKind kind;
-        DeviceLink link = DeviceLink::Cable;
+        protocol::Link link = protocol::Link::Cable;
         std::atomic<bool> syncMember{false};
     };
 
@@ -102,7 +102,7 @@ private:
     void AttachNotification(const hid::InterfaceSlots& slotTable, size_t slot);
     void DetachNotification(const hid::InterfaceSlots& slotTable, size_t slot);
     void SwitchLink(ManagedDevice& managed, const hid::InterfaceSlots& slotTable,
-                    DeviceLink target);
+                    protocol::Link target);
     ManagedDevice* CreateDevice(hid::DeviceKind kind);
     // The device whose identity is the product behind the slot.
     ManagedDevice* Find(const hid::InterfaceSlots& slotTable, size_t slot);

@@ -1,7 +1,7 @@
 // What the device manager tells its owner (the window, the CLI) about devices coming and going.
 #pragma once
 
-#include "device/model/DeviceLink.h"
+#include "device/protocol/Link.h"
 
 namespace vestra {
 
@@ -22,13 +22,13 @@ public:
     // (the channel stays closed when the open failed). The owner reads the device a moment
     // later (the tab's connection timer, kConnectDelayMs); through a receiver the device may
     // not answer yet, and the tab's link poll shows the tab once it does.
-    virtual void OnDeviceAttached(CHalvorinUSBDevice& /*device*/, DeviceLink /*link*/) {}
+    virtual void OnDeviceAttached(CHalvorinUSBDevice& /*device*/, protocol::Link /*link*/) {}
     // Every interface of the product is gone; its channel is closed.
     virtual void OnDeviceRemoved(CHalvorinUSBDevice& /*device*/) {}
     // The product moved to its other link without going away; on the cable the owner reads it
     // again after kConnectDelayMs, through the receiver it starts the tab's link poll. A
     // switch whose open failed leaves the channel closed and reports nothing.
-    virtual void OnLinkChanged(CHalvorinUSBDevice& /*device*/, DeviceLink /*link*/) {}
+    virtual void OnLinkChanged(CHalvorinUSBDevice& /*device*/, protocol::Link /*link*/) {}
     // Show the device's tab, selecting it when no tab is visible yet.
     virtual void OnShowTab(CHalvorinUSBDevice& /*device*/) {}
     virtual void OnHideTab(CHalvorinUSBDevice& /*device*/) {}

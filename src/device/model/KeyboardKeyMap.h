@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "device/model/LightTables.h"
 #include "device/protocol/KeyTable.h"
+#include "lighting/LightTables.h"
 
 namespace vestra {
 

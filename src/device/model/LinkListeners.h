@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "device/model/DeviceLink.h"
 #include "device/model/NotificationListener.h"
 #include "device/protocol/DeviceChannel.h"
+#include "device/protocol/Link.h"
 
 namespace vestra {
 
@@ -19,17 +19,17 @@ public:
 
     // Opens path on the link's handle (the cable's under the I/O lock, the receiver's under the
     // receiver listen lock) and listens on it; false when it cannot be opened.
-    bool Start(DeviceLink link, const std::string& path, NotificationListener::Handler handler);
+    bool Start(protocol::Link link, const std::string& path, NotificationListener::Handler handler);
     // Stops both listeners and closes their handles.
     void StopAll();
-    bool IsListening(DeviceLink link) const { return Listener(link).IsRunning(); }
+    bool IsListening(protocol::Link link) const { return Listener(link).IsRunning(); }
 
 private:
-    NotificationListener& Listener(DeviceLink link) {
-        return link == DeviceLink::Receiver ? m_receiver : m_cable;
+    NotificationListener& Listener(protocol::Link link) {
+        return link == protocol::Link::Receiver ? m_receiver : m_cable;
     }
-    const NotificationListener& Listener(DeviceLink link) const {
-        return link == DeviceLink::Receiver ? m_receiver : m_cable;
+    const NotificationListener& Listener(protocol::Link link) const {
+        return link == protocol::Link::Receiver ? m_receiver : m_cable;
     }
 
     protocol::DeviceChannel& m_channel;

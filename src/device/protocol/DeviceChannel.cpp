@@ -36,10 +36,42 @@ DeviceChannel::DeviceChannel() = default;
 
 DeviceChannel::DeviceChannel(hid::HidBackend& backend) : m_wired(backend), m_receiver(backend) {}
 
-void DeviceChannel::SetConnectionType(int type) {
-    bool receiver = type == kConnectionReceiver;
+bool DeviceChannel::Attach(Link link, const std::string& path) {
+    const bool receiver = link == Link::Receiver;
+    hid::HidInterface& handle = receiver ? m_receiver : m_wired;
+    std::lock_guard io(m_ioLock);
+    m_open = false;
+    handle.Close();
+    if (!handle.Open(path, hid::HidAccess::ReadWrite, hid::HidSharing::Shared)) return false;
     m_receiverMode = receiver;
     m_chunkSize = static_cast<uint8_t>(receiver ? kChunkReceiver : kChunkCable);
+    m_open = true;
+    return true;
+}
+
+void DeviceChannel::Detach() {
+    std::lock_guard io(m_ioLock);
+    m_open = false;
+    m_wired.Close();
+    m_receiver.Close();
+}
+
+hid::HidInterface* DeviceChannel::OpenListenHandle(Link link, const std::string& path) {
+    const bool receiver = link == Link::Receiver;
+    hid::HidInterface& handle = receiver ? m_receiver : m_wired;
+    std::lock_guard lock(receiver ? m_receiverListenLock : m_ioLock);
+    handle.Close();
+    if (!handle.Open(path, hid::HidAccess::ReadWrite, hid::HidSharing::Shared)) return nullptr;
+    return &handle;
+}
+
+void DeviceChannel::CloseListenHandles() {
+    {
+        std::lock_guard io(m_ioLock);
+        m_wired.Close();
+    }
+    std::lock_guard lock(m_receiverListenLock);
+    m_receiver.Close();
 }
 
 bool DeviceChannel::SetBlockSize(uint16_t size) {

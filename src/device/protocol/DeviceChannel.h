@@ -6,18 +6,16 @@
 #include <cstdint>
 #include <mutex>
 #include <span>
+#include <string>
 
 #include "device/protocol/DeviceInfo.h"
+#include "device/protocol/Link.h"
 #include "device/protocol/ProtocolConstants.h"
 #include "device/protocol/Report.h"
 #include "device/protocol/ResultCode.h"
 #include "hid/HidInterface.h"
 
 namespace vestra::protocol {
-
-// Connection types the device manager passes to SetConnectionType.
-inline constexpr int kConnectionCable = 1;
-inline constexpr int kConnectionReceiver = 2;
 
 // Every operation returns a ResultCode (RESULT_OK on success) unless noted. Commands may be
 // issued from several threads at once: configuration commands hold the command lock for each
@@ -31,21 +29,30 @@ public:
     DeviceChannel(const DeviceChannel&) = delete;
     DeviceChannel& operator=(const DeviceChannel&) = delete;
 
-    // The device manager opens and closes these under IoLock(), then calls SetOpen and
-    // SetConnectionType. The receiver listen lock guards the receiver handle of a listening
-    // channel while it is opened or closed.
-    hid::HidInterface& WiredHandle() { return m_wired; }
-    hid::HidInterface& ReceiverHandle() { return m_receiver; }
-    std::mutex& IoLock() { return m_ioLock; }
-    std::mutex& ReceiverListenLock() { return m_receiverListenLock; }
-    // No command is sent while the channel is not open.
+    // Opens path on the link's handle (closing what that handle held) and, when it opens, marks
+    // the channel open in that link's mode: the receiver's 24-byte chunks and 5000 ms
+    // time-outs, or the cable's 56-byte chunks and 1000 ms. An attached channel switches to
+    // the link this way; the other link's handle stays as it is. All under the I/O lock, so
+    // no exchange sees half a switch. False, with the channel closed, when the path cannot be
+    // opened.
+    bool Attach(Link link, const std::string& path);
+    // Closes both handles; no command is sent until the next Attach.
+    void Detach();
+    // No command is sent while the channel is not open. Tests close a channel this way
+    // without touching its handles.
     void SetOpen(bool open) { m_open = open; }
     bool IsOpen() const { return m_open; }
-
-    // 2 selects the receiver (24-byte chunks, 5000 ms time-outs); anything else the cable
-    // (56-byte chunks, 1000 ms).
-    void SetConnectionType(int type);
     bool IsReceiverMode() const { return m_receiverMode; }
+
+    // A listening channel: opens path on the link's handle under the lock that guards that
+    // handle (the I/O lock for the cable's, the receiver listen lock for the receiver's) and
+    // returns it for the listener to read; null when it cannot be opened.
+    hid::HidInterface* OpenListenHandle(Link link, const std::string& path);
+    // Closes both handles of a listening channel, each under its lock.
+    void CloseListenHandles();
+    // The raw handles, for tests that inspect what went over them.
+    hid::HidInterface& WiredHandle() { return m_wired; }
+    hid::HidInterface& ReceiverHandle() { return m_receiver; }
     size_t ChunkSize() const { return m_chunkSize; }
     // The configuration block length (key table bytes); false and unchanged above 512.
     bool SetBlockSize(uint16_t size);

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <span>
 
+#include "device/protocol/Link.h"
 #include "device/protocol/ProtocolConstants.h"
 
 namespace vestra::protocol {
 
 enum class PowerState : uint8_t { Powered = 0, Charging = 1, OnBattery = 2 };
 enum class PhoneType : uint8_t { None = 0, IPhone = 1, Samsung = 2, Other = 3 };
-enum class LinkKind { Cable, Receiver };
 
 #pragma pack(push, 1)
 struct PowerStatus {
@@ -22,7 +22,7 @@ struct PowerStatus {
     uint8_t phoneType;    // 5: mouse pad phone charger: 1 iPhone, 2 Samsung, 3 other
 
     // Sets byte 3 from the channel's link, as the host does before using the block.
-    void MarkLink(LinkKind link) { wireless = link == LinkKind::Receiver ? 1 : 0; }
+    void MarkLink(Link link) { wireless = link == Link::Receiver ? 1 : 0; }
     // Any value but 1-3 means no phone is attached.
     PhoneType Phone() const {
         return phoneType >= 1 && phoneType <= 3 ? static_cast<PhoneType>(phoneType)

@@ -10,13 +10,13 @@ namespace vestra::protocol {
 inline constexpr size_t kReportSize = 64;
 inline constexpr uint8_t kReportId = 4;
 // Byte positions within a report.
-inline constexpr size_t kOffsetChecksumLow = 1;   // sum of bytes 3..63, little-endian
+inline constexpr size_t kOffsetChecksumLow = 1;  // sum of bytes 3..63, little-endian
 inline constexpr size_t kOffsetChecksumHigh = 2;
-inline constexpr size_t kOffsetCommand = 3;       // echoed by the reply; replies are matched on it
+inline constexpr size_t kOffsetCommand = 3;  // echoed by the reply; replies are matched on it
 inline constexpr size_t kOffsetLength = 4;
 inline constexpr size_t kOffsetAddressLow = 5;
 inline constexpr size_t kOffsetAddressHigh = 6;
-inline constexpr size_t kOffsetStatus = 7;        // reply only: 0xFF / 0xFE are failures
+inline constexpr size_t kOffsetStatus = 7;  // reply only: 0xFF / 0xFE are failures
 inline constexpr size_t kOffsetData = 8;
 inline constexpr size_t kMaxDataPerPacket = 56;
 
@@ -50,22 +50,22 @@ enum Command : uint8_t {
 // Sizes of the device-side records.
 inline constexpr size_t kDeviceInfoSize = 34;
 inline constexpr size_t kPowerStatusSize = 6;
-inline constexpr size_t kSettingsReadSize = 27;      // keyboard, pad, headset: slot p at p * 25
+inline constexpr size_t kSettingsReadSize = 27;  // keyboard, pad, headset: slot p at p * 25
 inline constexpr size_t kSettingsSlotStride = 25;
-inline constexpr size_t kMouseSettingsReadSize = 62; // mouse: slot p at p * 128
+inline constexpr size_t kMouseSettingsReadSize = 62;  // mouse: slot p at p * 128
 inline constexpr size_t kMouseSettingsSlotStride = 128;
 inline constexpr size_t kMouseSettingsWriteSize = 57;
 inline constexpr size_t kPadSettingsWriteSize = 21;
 inline constexpr size_t kHeadsetSettingsWriteSize = 21;
-inline constexpr size_t kKeyCodeSize = 3;            // type, value 1, value 2
-inline constexpr size_t kMacroCapacityUnit = 128;    // DeviceInfo byte 6 counts these
+inline constexpr size_t kKeyCodeSize = 3;          // type, value 1, value 2
+inline constexpr size_t kMacroCapacityUnit = 128;  // DeviceInfo byte 6 counts these
 inline constexpr uint16_t kMacroSignature = 0x55AA;
 inline constexpr size_t kMacroImageHeaderSize = 16;  // signature, size, count, 10 zero bytes
 inline constexpr size_t kMacroRecordHeaderSize = 4;  // event count, 2 zero bytes
 inline constexpr size_t kMacroEventSize = 4;         // delay (LE16), type, button
 inline constexpr uint8_t kMacroEventDown = 0x80;     // set in the type byte of a "down" event
 inline constexpr size_t kCustomLightStride = 512;
-inline constexpr uint8_t kNoLed = 0xFF;              // key-to-LED table: the key has no LED
+inline constexpr uint8_t kNoLed = 0xFF;  // key-to-LED table: the key has no LED
 
 // Link query reply byte 8 when the wireless device is reachable.
 inline constexpr uint8_t kLinkUp = 0xFF;

@@ -7,7 +7,7 @@
 #include "app/i18n/LanguageList.h"
 #include "app/i18n/SettingsStore.h"
 #include "app/i18n/StoredLanguage.h"
-#include "platform/DebugLog.h"
+#include "support/DebugLogCapture.h"
 #include "support/TempFolder.h"
 
 namespace vestra::app {
@@ -95,24 +95,21 @@ TEST(StoredLanguageTest, FirstStartFollowsTheSystemLanguageAndLaterTheStoredChoi
 
 TEST(SettingsStoreTest, StoresTheLanguageAndSaysSo) {
     test::ScopedDataHome home;
-    std::vector<std::string> lines;
-    DebugLog::SetObserver([&](std::string_view line) { lines.emplace_back(line); });
+    const test::DebugLogCapture log;
 
     const SettingsStore store;  // the per-user config folder, created on the first write
     EXPECT_FALSE(store.Language().has_value());
     EXPECT_TRUE(store.StoreLanguage(1033));
     EXPECT_EQ(store.Language(), 1033);
-    EXPECT_EQ(lines, std::vector<std::string>{"写成功！"});
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"写成功！"});
 
     // A folder that cannot exist (its parent is a file): the choice is not remembered, silently.
     test::TempFolder blocked;
     blocked.Write("file", "x");
-    lines.clear();
     const SettingsStore unwritable(blocked.Path() / "file" / "config");
     EXPECT_FALSE(unwritable.StoreLanguage(2052));
     EXPECT_FALSE(unwritable.Language().has_value());
-    EXPECT_TRUE(lines.empty());
-    DebugLog::SetObserver({});
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 }  // namespace

@@ -21,19 +21,12 @@ class DeviceOptionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_backend->Plug(emulator::Product::MouseReceiver);
-        protocol::DeviceChannel& channel = m_mouse.Channel();
-        {
-            std::lock_guard io(channel.IoLock());
-            ASSERT_TRUE(channel.ReceiverHandle().Open(kMouseReceiverPath, hid::HidAccess::ReadWrite,
-                                                      hid::HidSharing::Shared));
-        }
-        channel.SetOpen(true);
-        channel.SetConnectionType(protocol::kConnectionReceiver);
+        ASSERT_TRUE(m_mouse.Channel().Attach(protocol::Link::Receiver, kMouseReceiverPath));
 
         ASSERT_TRUE(m_tab.Create(test::ShippedSkin(), "XML/CustomControlXML/DeviceOption.xml"))
             << m_tab.Error().toStdString();
         m_tab.SetPowerDisplay("device_power_switch", 0);
-        m_tab.SetKind(2, 0);
+        m_tab.SetKind(hid::DeviceKind::Mouse, 0);
         m_tab.SetShown(false);
         m_tab.SetDevice(&m_mouse);
     }
@@ -52,9 +45,9 @@ TEST_F(DeviceOptionTest, KindPicksTheIconSetAndNameTip) {
     ASSERT_NE(select, nullptr);
     EXPECT_EQ(select->property("normalimage").toString(), "common/device_ico/ms_device_normal.png");
     EXPECT_EQ(select->property("tooltipid").toString(), "ms_device_name_text");
-    m_tab.SetKind(3, 5);  // a pad of an unknown build keeps the icon it had
+    m_tab.SetKind(hid::DeviceKind::MousePad, 5);  // a pad of an unknown build keeps the icon it had
     EXPECT_EQ(m_tab.IconPrefix(), "ms");
-    m_tab.SetKind(3, 1);
+    m_tab.SetKind(hid::DeviceKind::MousePad, 1);
     m_tab.SetSynchro(true);
     EXPECT_EQ(select->property("selectedimage").toString(),
               "common/device_ico/soft_mp_device_synchro_selected.png");

@@ -10,8 +10,8 @@
 namespace vestra::app {
 namespace {
 
-constexpr int kMouse = 2;
-constexpr int kMousePad = 3;
+constexpr hid::DeviceKind kMouse = hid::DeviceKind::Mouse;
+constexpr hid::DeviceKind kMousePad = hid::DeviceKind::MousePad;
 
 class PowerDisplayTest : public ::testing::Test {
 protected:

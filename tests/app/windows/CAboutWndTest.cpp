@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QTimer>
 #include <optional>
+#include <string>
 
 #include "WindowsTestSkin.h"
 #include "app/windows/CAboutWnd.h"
+#include "platform/Version.h"
 #include "support/QtTestApp.h"
 
 namespace vestra::app {
@@ -32,14 +34,15 @@ protected:
 TEST_F(CAboutWndTest, VersionLabelIsTheRevisionTextAndTheApplicationVersion) {
     struct Case {
         bool withLanguage;
-        const char* label;
+        std::string label;
     };
-    for (const Case& c : {Case{true, "版本 V1.0.0"}, Case{false, "Version V1.0.0"}}) {
+    const std::string version = " V" + std::string(kVersion);  // the project version, "1.0.0"
+    for (const Case& c : {Case{true, "版本" + version}, Case{false, "Version" + version}}) {
         CAboutWnd window;
         ASSERT_TRUE(window.Prepare(m_skin.Context(c.withLanguage)));
         auto* label = qobject_cast<QLabel*>(window.FindControl("software_ver_label"));
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->text(), QString::fromUtf8(c.label));
+        EXPECT_EQ(label->text(), QString::fromStdString(c.label));
         EXPECT_EQ(window.size(), QSize(800, 572));
     }
 }

@@ -9,7 +9,7 @@
 
 #include "WindowsTestSkin.h"
 #include "app/windows/CMsgWnd.h"
-#include "platform/DebugLog.h"
+#include "support/DebugLogCapture.h"
 #include "support/QtTestApp.h"
 
 namespace vestra::app {
@@ -17,11 +17,7 @@ namespace {
 
 class CMsgWndTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_skin.Loaded());
-        DebugLog::SetObserver([this](std::string_view line) { m_lines.emplace_back(line); });
-    }
-    void TearDown() override { DebugLog::SetObserver({}); }
+    void SetUp() override { ASSERT_TRUE(m_skin.Loaded()); }
 
     QString LabelText(const CMsgWnd& window, const char* name) const {
         auto* label = qobject_cast<QLabel*>(window.FindControl(name));
@@ -34,7 +30,7 @@ protected:
 
     QApplication& m_app = test::QtTestApp();
     test::WindowsTestSkin m_skin;
-    std::vector<std::string> m_lines;
+    test::DebugLogCapture m_log;
 };
 
 TEST_F(CMsgWndTest, UnsupportedDpiFallsBackTo96WithADebugLine) {
@@ -42,16 +38,15 @@ TEST_F(CMsgWndTest, UnsupportedDpiFallsBackTo96WithADebugLine) {
     ASSERT_TRUE(
         window.Prepare(m_skin.Context(), "", "text", 110, TextKind::Literal, ButtonMode::Confirm));
     EXPECT_EQ(window.Dpi(), 96);
-    EXPECT_EQ(m_lines, std::vector<std::string>{"MSG_WND DPI SET ERROR"});
+    EXPECT_EQ(m_log.Lines(), std::vector<std::string>{"MSG_WND DPI SET ERROR"});
 
     const QSize at96 = window.size();
-    m_lines.clear();
     window.SetDpi(144);
     EXPECT_EQ(window.Dpi(), 144);
     EXPECT_EQ(window.size(), at96 * 1.5);
     window.SetDpi(144);  // unchanged: nothing happens
     EXPECT_EQ(window.size(), at96 * 1.5);
-    EXPECT_TRUE(m_lines.empty());
+    EXPECT_EQ(m_log.Lines().size(), 1u);
 }
 
 TEST_F(CMsgWndTest, TitleAndTextAsGivenOrByLanguageId) {

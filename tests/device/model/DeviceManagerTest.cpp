@@ -13,7 +13,7 @@
 #include "device/model/CHalvorinMousePadDevice.h"
 #include "device/model/DeviceManager.h"
 #include "emulator/EmulatedHidBackend.h"
-#include "platform/DebugLog.h"
+#include "support/DebugLogCapture.h"
 #include "support/TempFolder.h"
 
 namespace vestra {
@@ -26,8 +26,8 @@ std::string KindOf(const CHalvorinUSBDevice& device) {
     return device.DeviceName();
 }
 
-const char* LinkName(DeviceLink link) {
-    return link == DeviceLink::Cable ? "cable" : "receiver";
+const char* LinkName(protocol::Link link) {
+    return link == protocol::Link::Cable ? "cable" : "receiver";
 }
 
 // Records the calls as short lines; they all come on the test's thread.
@@ -37,13 +37,13 @@ public:
     void OnDeviceAdded(CHalvorinUSBDevice& device) override {
         m_events.push_back("added " + KindOf(device));
     }
-    void OnDeviceAttached(CHalvorinUSBDevice& device, DeviceLink link) override {
+    void OnDeviceAttached(CHalvorinUSBDevice& device, protocol::Link link) override {
         m_events.push_back("attached " + KindOf(device) + " " + LinkName(link));
     }
     void OnDeviceRemoved(CHalvorinUSBDevice& device) override {
         m_events.push_back("removed " + KindOf(device));
     }
-    void OnLinkChanged(CHalvorinUSBDevice& device, DeviceLink link) override {
+    void OnLinkChanged(CHalvorinUSBDevice& device, protocol::Link link) override {
         m_events.push_back("link " + KindOf(device) + " " + LinkName(link));
     }
     void OnShowTab(CHalvorinUSBDevice& device) override {
@@ -60,26 +60,6 @@ public:
 
 private:
     std::vector<std::string> m_events;
-};
-
-// Collects debug lines from every thread.
-class DebugLines {
-public:
-    DebugLines() {
-        DebugLog::SetObserver([this](std::string_view line) {
-            std::lock_guard lock(m_lock);
-            m_lines.emplace_back(line);
-        });
-    }
-    ~DebugLines() { DebugLog::SetObserver({}); }
-    int Count(const std::string& line) const {
-        std::lock_guard lock(m_lock);
-        return static_cast<int>(std::count(m_lines.begin(), m_lines.end(), line));
-    }
-
-private:
-    mutable std::mutex m_lock;
-    std::vector<std::string> m_lines;
 };
 
 class DeviceManagerTest : public ::testing::Test {
@@ -195,7 +175,7 @@ TEST_F(DeviceManagerTest, MouseFollowsItsCableAndFallsBackToTheReceiver) {
     ASSERT_TRUE(PumpUntil("attached mouse cable"));
     Settle();
     CHalvorinUSBDevice& mouse = Device(hid::DeviceKind::Mouse);
-    EXPECT_EQ(m_manager.LinkOf(mouse), DeviceLink::Cable);
+    EXPECT_EQ(m_manager.LinkOf(mouse), protocol::Link::Cable);
     EXPECT_FALSE(mouse.Channel().IsReceiverMode());
     m_observer.Take();
 
@@ -231,7 +211,7 @@ TEST_F(DeviceManagerTest, PullingTheReceiverOfACabledKeyboardChangesNothing) {
 }
 
 TEST_F(DeviceManagerTest, SwitchToTheReceiverAsksForTheLinkWhileTheMouseSleeps) {
-    DebugLines lines;
+    const test::DebugLogCapture lines;
     StartWith({Product::Mouse, Product::MouseReceiver});
     ASSERT_TRUE(PumpUntil("attached mouse cable"));
     Settle();
@@ -246,7 +226,7 @@ TEST_F(DeviceManagerTest, SwitchToTheReceiverAsksForTheLinkWhileTheMouseSleeps) 
 }
 
 TEST_F(DeviceManagerTest, StopEndsTheThreadsAndDropsQueuedEvents) {
-    DebugLines lines;
+    const test::DebugLogCapture lines;
     StartWith({});
     m_backend->Plug(Product::Pad);
     ASSERT_TRUE(m_manager.WaitForEvents(5000));

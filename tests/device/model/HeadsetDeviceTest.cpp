@@ -38,13 +38,7 @@ protected:
 
     void Open() {
         protocol::DeviceChannel& channel = device->Channel();
-        {
-            std::lock_guard io(channel.IoLock());
-            ASSERT_TRUE(channel.WiredHandle().Open(kHeadsetPath, hid::HidAccess::ReadWrite,
-                                                   hid::HidSharing::Shared));
-        }
-        channel.SetOpen(true);
-        channel.SetConnectionType(protocol::kConnectionCable);
+        ASSERT_TRUE(channel.Attach(protocol::Link::Cable, kHeadsetPath));
     }
 
     // The library calls on one property, in order.
@@ -218,7 +212,7 @@ TEST_F(HeadsetDeviceTest, EqualiserGoesToThePlaybackEndpoint) {
 }
 
 TEST_F(HeadsetDeviceTest, SyncRequestAsksForASettingsRead) {
-    ASSERT_TRUE(device->StartListener(kHeadsetPath));
+    ASSERT_TRUE(device->StartListener(kHeadsetPath, hid::ProductCode::Headset));
     ASSERT_TRUE(backend->RequestSync(Peripheral::Headset));
     ASSERT_TRUE(view.WaitFor([&] { return !view.settingsReads.empty(); }));
     EXPECT_EQ(view.Read([&] { return view.settingsReads.front(); }), 500);

@@ -89,13 +89,7 @@ protected:
     // As the device manager does: open under the I/O lock, then the open flag and the link.
     void OpenCable() {
         protocol::DeviceChannel& channel = device->Channel();
-        {
-            std::lock_guard io(channel.IoLock());
-            ASSERT_TRUE(channel.WiredHandle().Open(kKeyboardCommandPath, hid::HidAccess::ReadWrite,
-                                                   hid::HidSharing::Shared));
-        }
-        channel.SetOpen(true);
-        channel.SetConnectionType(protocol::kConnectionCable);
+        ASSERT_TRUE(channel.Attach(protocol::Link::Cable, kKeyboardCommandPath));
     }
 
     // Cable open, key tables read and the profile loaded, without the lighting thread.

@@ -152,7 +152,8 @@ TEST_F(KeyboardMacroWriteTest, ImageOverCapacityReportsTheEventsTooManyAndSendsN
     const emulator::DeviceMemory before = Memory();
     // Two empty macros: 16 + 2 * 2 + 2 * 4 = 28 bytes against a capacity of 0.
     const std::vector<int> used{0, 1};
-    EXPECT_EQ(device->WriteMacros(used), 28 / 4 + 1);
+    EXPECT_EQ(device->WriteMacros(used),
+              (MacroWriteResult{MacroWriteResult::Status::OverCapacity, 28 / 4 + 1}));
     EXPECT_EQ(Memory(), before);
 }
 
@@ -160,7 +161,7 @@ TEST_F(KeyboardMacroWriteTest, MacrosThatFitAreWrittenAndAClosedChannelIsNoSucce
     Connect();
     AddMacros(2);
     const std::vector<int> used{1};
-    EXPECT_EQ(device->WriteMacros(used), 0);
+    EXPECT_TRUE(device->WriteMacros(used).Ok());
     const emulator::DeviceMemory memory = Memory();
     const std::span<const uint8_t> image = memory.Bytes(Region::Macros);
     EXPECT_EQ(image[0], 0xAA);
@@ -168,7 +169,7 @@ TEST_F(KeyboardMacroWriteTest, MacrosThatFitAreWrittenAndAClosedChannelIsNoSucce
     EXPECT_EQ(image[4], 1);  // one macro
 
     device->Channel().SetOpen(false);
-    EXPECT_LT(device->WriteMacros(used), 0);
+    EXPECT_EQ(device->WriteMacros(used).status, MacroWriteResult::Status::ChannelError);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "KeyboardDeviceFixture.h"
-#include "platform/DebugLog.h"
+#include "support/DebugLogCapture.h"
 
 namespace vestra::test {
 namespace {
@@ -15,25 +15,13 @@ using emulator::Peripheral;
 
 class KeyboardListenerTest : public KeyboardDeviceFixture {
 protected:
-    KeyboardListenerTest() {
-        DebugLog::SetObserver([this](std::string_view line) {
-            std::lock_guard lock(m_linesLock);
-            m_lines.emplace_back(line);
-        });
-    }
-    ~KeyboardListenerTest() override {
-        device.reset();
-        DebugLog::SetObserver({});
-    }
+    // The device's threads log while it goes; it goes before the capture ends.
+    ~KeyboardListenerTest() override { device.reset(); }
 
-    int LinesEqualTo(const std::string& text) {
-        std::lock_guard lock(m_linesLock);
-        return static_cast<int>(std::count(m_lines.begin(), m_lines.end(), text));
-    }
+    int LinesEqualTo(const std::string& text) { return m_log.Count(text); }
 
 private:
-    std::mutex m_linesLock;
-    std::vector<std::string> m_lines;
+    test::DebugLogCapture m_log;
 };
 
 TEST_F(KeyboardListenerTest, ProfileSwitchOnTheKeyboardSetsTheActiveSlot) {

@@ -7,7 +7,7 @@
 
 #include "KeyboardDeviceFixture.h"
 #include "device/model/KeyboardSettings.h"
-#include "platform/DebugLog.h"
+#include "support/DebugLogCapture.h"
 
 namespace vestra::test {
 namespace {
@@ -181,15 +181,10 @@ TEST_F(KeyboardSettingsTest, OnConnectedLoadsRefreshesAndRunsTheLighting) {
     // The factory profile's wave is drawn into the key colours and shown.
     EXPECT_TRUE(view.WaitFor([&] { return view.frames > 0; }));
 
-    std::vector<std::string> lines;
-    std::mutex linesLock;
-    DebugLog::SetObserver([&](std::string_view line) {
-        std::lock_guard lock(linesLock);
-        lines.emplace_back(line);
-    });
+    test::DebugLogCapture log;
     device.reset();
-    DebugLog::SetObserver({});
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "KB灯光线程设定退出"), lines.end());
+    log.Stop();
+    EXPECT_GT(log.Count("KB灯光线程设定退出"), 0);
 }
 
 }  // namespace

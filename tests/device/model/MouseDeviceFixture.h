@@ -29,19 +29,10 @@ protected:
         device->AttachView(&view);
     }
 
-    void Open(const std::string& path, int connection) {
-        protocol::DeviceChannel& channel = device->Channel();
-        {
-            std::lock_guard io(channel.IoLock());
-            hid::HidInterface& handle = connection == protocol::kConnectionReceiver
-                                            ? channel.ReceiverHandle()
-                                            : channel.WiredHandle();
-            ASSERT_TRUE(handle.Open(path, hid::HidAccess::ReadWrite, hid::HidSharing::Shared));
-        }
-        channel.SetOpen(true);
-        channel.SetConnectionType(connection);
+    void Open(const std::string& path, protocol::Link link) {
+        ASSERT_TRUE(device->Channel().Attach(link, path));
     }
-    void OpenCable() { Open(kMouseCommandPath, protocol::kConnectionCable); }
+    void OpenCable() { Open(kMouseCommandPath, protocol::Link::Cable); }
 
     // Cable open and the first synchronisation done, without the preview thread.
     void Connect() {

@@ -55,7 +55,7 @@ TEST_F(MouseKeyMapTest, MacrosAreRenumberedInOrderOfFirstUse) {
 
     const std::vector<int> used = device->CollectUsedMacros();
     EXPECT_EQ(used, (std::vector<int>{5, 2}));
-    ASSERT_EQ(device->WriteMacros(used), 0);
+    ASSERT_TRUE(device->WriteMacros(used).Ok());
     ASSERT_EQ(device->WriteCurrentKeyMap(), protocol::RESULT_OK);
 
     EXPECT_EQ(SlotCode(1), (protocol::KeyCode{0x70, 0, 0}));
@@ -77,7 +77,8 @@ TEST_F(MouseKeyMapTest, MacroOver250EventsIsRefusedWithItsCount) {
     MakeMacros(1, {251});
     Bind(1, kMacroPlayType, 0);
     const std::string keyTable = Memory().ToJson()["KeyTable"].asString();
-    EXPECT_EQ(device->WriteMacros(device->CollectUsedMacros()), 251);
+    EXPECT_EQ(device->WriteMacros(device->CollectUsedMacros()),
+              (MacroWriteResult{MacroWriteResult::Status::OverCapacity, 251}));
     EXPECT_TRUE(MacroMemoryEmpty());
     EXPECT_EQ(Memory().ToJson()["KeyTable"].asString(), keyTable);
 }
@@ -89,7 +90,8 @@ TEST_F(MouseKeyMapTest, ImageBeyondTheMacroMemoryIsRefusedWithItsSize) {
     Connect();
     MakeMacros(1, {40});
     Bind(0, kMacroPlayType, 0);
-    EXPECT_EQ(device->WriteMacros(device->CollectUsedMacros()), 16 + 2 + 4 + 40 * 4);
+    EXPECT_EQ(device->WriteMacros(device->CollectUsedMacros()),
+              (MacroWriteResult{MacroWriteResult::Status::OverCapacity, 16 + 2 + 4 + 40 * 4}));
     EXPECT_TRUE(MacroMemoryEmpty());
 }
 

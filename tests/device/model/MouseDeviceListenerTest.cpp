@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "MouseDeviceFixture.h"
-#include "device/model/LightTables.h"
-#include "device/model/MousePreviewEffects.h"
+#include "lighting/LightTables.h"
+#include "lighting/MousePreviewEffects.h"
 
 namespace vestra::test {
 namespace {

@@ -157,7 +157,7 @@ TEST_F(MouseSettingsTest, PointerSettingsStayInTheProfile) {
 
 TEST_F(MouseSettingsTest, ReceiverGuardStopsWritesWhileTheMouseSleeps) {
     backend->Plug(emulator::Product::MouseReceiver);
-    Open(kMouseReceiverCommandPath, protocol::kConnectionReceiver);
+    Open(kMouseReceiverCommandPath, protocol::Link::Receiver);
     ASSERT_EQ(device->OnConnected(), protocol::RESULT_OK);
     device->StopPreview();
     ASSERT_EQ(device->SetStageDpi(2, 4000), protocol::RESULT_OK);

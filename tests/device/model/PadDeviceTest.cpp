@@ -33,13 +33,7 @@ protected:
 
     void Open() {
         protocol::DeviceChannel& channel = device->Channel();
-        {
-            std::lock_guard io(channel.IoLock());
-            ASSERT_TRUE(channel.WiredHandle().Open(kPadCommandPath, hid::HidAccess::ReadWrite,
-                                                   hid::HidSharing::Shared));
-        }
-        channel.SetOpen(true);
-        channel.SetConnectionType(protocol::kConnectionCable);
+        ASSERT_TRUE(channel.Attach(protocol::Link::Cable, kPadCommandPath));
     }
 
     // Slot 0's record in the pad's memory; the slot byte at address 0 selects slot 0.
@@ -131,11 +125,11 @@ TEST_F(PadDeviceTest, FailedOrImpossibleReadsLeaveTheMirror) {
 }
 
 TEST_F(PadDeviceTest, SyncRequestOnThePadAsksForASettingsReadIn500Ms) {
-    ASSERT_TRUE(device->StartListener(kPadNotifyPath));
+    ASSERT_TRUE(device->StartListener(kPadNotifyPath, hid::ProductCode::MousePad));
     ASSERT_TRUE(backend->RequestSync(Peripheral::Pad));
     ASSERT_TRUE(view.WaitFor([&] { return !view.settingsReads.empty(); }));
     EXPECT_EQ(view.Read([&] { return view.settingsReads.front(); }), 500);
-    device->StopListener();
+    device->StopListeners();
     EXPECT_FALSE(device->IsListening());
 }
 
@@ -179,12 +173,7 @@ TEST(PadDeviceThreadTest, ConnectingStartsTheLightingPreview) {
     RecordingView view;
     CHalvorinMousePadDevice device(*backend);
     device.AttachView(&view);
-    {
-        std::lock_guard io(device.Channel().IoLock());
-        ASSERT_TRUE(device.Channel().WiredHandle().Open(kPadCommandPath, hid::HidAccess::ReadWrite,
-                                                        hid::HidSharing::Shared));
-    }
-    device.Channel().SetOpen(true);
+    ASSERT_TRUE(device.Channel().Attach(protocol::Link::Cable, kPadCommandPath));
     EXPECT_EQ(device.OnConnected(), protocol::RESULT_OK);
     ASSERT_TRUE(view.WaitFor([&] { return view.frames >= 3; }));
     device.StopLighting();

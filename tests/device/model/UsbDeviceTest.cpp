@@ -9,15 +9,15 @@
 namespace vestra::test {
 namespace {
 
-constexpr int kKeyboard = 1;
-constexpr int kMouse = 2;
-constexpr int kPad = 3;
+constexpr hid::DeviceKind kKeyboard = hid::DeviceKind::Keyboard;
+constexpr hid::DeviceKind kMouse = hid::DeviceKind::Mouse;
+constexpr hid::DeviceKind kPad = hid::DeviceKind::MousePad;
 
 TEST(UsbDeviceFunctionPages, PagesByTypeAndKind) {
     constexpr int kSame = FunctionPages::kUnchanged;
     struct Case {
         int type;
-        int kind;
+        hid::DeviceKind kind;
         FunctionPages pages;
     };
     const Case cases[] = {
@@ -28,7 +28,7 @@ TEST(UsbDeviceFunctionPages, PagesByTypeAndKind) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CHalvorinUSBDevice::FunctionPagesFor(c.type, c.kind), c.pages)
-            << "type " << c.type << " kind " << c.kind;
+            << "type " << c.type << " kind " << static_cast<int>(c.kind);
     }
 }
 

@@ -25,24 +25,8 @@ protected:
     }
 
     // Opens a handle as the device manager does: under the I/O lock, then open and type.
-    void OpenCable() {
-        {
-            std::lock_guard io(channel.IoLock());
-            ASSERT_TRUE(channel.WiredHandle().Open(kWiredPath, hid::HidAccess::ReadWrite,
-                                                   hid::HidSharing::Shared));
-        }
-        channel.SetOpen(true);
-        channel.SetConnectionType(protocol::kConnectionCable);
-    }
-    void OpenReceiver() {
-        {
-            std::lock_guard io(channel.IoLock());
-            ASSERT_TRUE(channel.ReceiverHandle().Open(kReceiverPath, hid::HidAccess::ReadWrite,
-                                                      hid::HidSharing::Shared));
-        }
-        channel.SetOpen(true);
-        channel.SetConnectionType(protocol::kConnectionReceiver);
-    }
+    void OpenCable() { ASSERT_TRUE(channel.Attach(protocol::Link::Cable, kWiredPath)); }
+    void OpenReceiver() { ASSERT_TRUE(channel.Attach(protocol::Link::Receiver, kReceiverPath)); }
 
     ScriptedHidDevice wired;
     ScriptedHidDevice receiver{{0x320F, 0x1100, 0x0100}};

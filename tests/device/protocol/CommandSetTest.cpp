@@ -10,7 +10,7 @@
 #include "device/protocol/DeviceChannel.h"
 #include "device/protocol/KeyTable.h"
 #include "device/protocol/PowerStatus.h"
-#include "platform/DebugLog.h"
+#include "support/DebugLogCapture.h"
 
 namespace vestra::test {
 namespace {
@@ -155,7 +155,7 @@ TEST_F(CommandTest, StatusReadIsOnePacket) {
     EXPECT_EQ(status.batteryPercent, 80);
     EXPECT_EQ(status.powerState, static_cast<uint8_t>(PowerState::OnBattery));
     EXPECT_EQ(status.Phone(), PhoneType::IPhone);
-    status.MarkLink(LinkKind::Receiver);
+    status.MarkLink(Link::Receiver);
     EXPECT_EQ(status.wireless, 1);
     EXPECT_EQ(Packets(wired), (std::vector<Packet>{{0x1A, 6, 0}}));
 
@@ -182,8 +182,7 @@ TEST_F(CommandTest, LinkQuery) {
 }
 
 TEST_F(CommandTest, StreamLightIsQuietAndSkipsTheReceiver) {
-    std::vector<std::string> lines;
-    DebugLog::SetObserver([&](std::string_view line) { lines.emplace_back(line); });
+    test::DebugLogCapture log;
     OpenCable();
     EXPECT_EQ(channel.StreamLight(Counting(312)), RESULT_OK);
     auto packets = Packets(wired);
@@ -195,8 +194,8 @@ TEST_F(CommandTest, StreamLightIsQuietAndSkipsTheReceiver) {
     EXPECT_EQ(channel.StreamLight(Counting(312)), RESULT_OK);
     EXPECT_TRUE(receiver.Written().empty());
     EXPECT_EQ(wired.Written().size(), 6u);
-    DebugLog::SetObserver({});
-    EXPECT_TRUE(lines.empty());
+    log.Stop();
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(CommandTest, StreamLightDropsFramesWhileAnExchangeRuns) {
@@ -208,13 +207,10 @@ TEST_F(CommandTest, StreamLightDropsFramesWhileAnExchangeRuns) {
     std::thread ui([&] { bracketResult = channel.BeginConfig(); });
     while (!channel.ExchangeInProgress()) std::this_thread::yield();
 
-    std::vector<std::string> lines;
-    DebugLog::SetObserver([&](std::string_view line) {
-        if (line == "放弃灯光数据") lines.emplace_back(line);
-    });
+    test::DebugLogCapture log;
     EXPECT_EQ(channel.StreamLight(Counting(100)), RESULT_OK);
-    DebugLog::SetObserver({});
-    EXPECT_EQ(lines.size(), 2u);  // both chunks dropped
+    log.Stop();
+    EXPECT_EQ(log.Count("放弃灯光数据"), 2);  // both chunks dropped
 
     Bytes reply(64, 0);
     reply[0] = kReportId;

@@ -8,7 +8,7 @@
 #include "ChannelFixture.h"
 #include "device/protocol/DeviceChannel.h"
 #include "device/protocol/Report.h"
-#include "platform/DebugLog.h"
+#include "support/DebugLogCapture.h"
 #include "support/FailingHidDevice.h"
 
 namespace vestra::test {
@@ -76,32 +76,48 @@ TEST_F(ChannelTest, RequestsArePaddedOrCutToOneReport) {
     }
 }
 
-TEST_F(ChannelTest, ConnectionTypeSelectsHandleChunkAndTimeouts) {
-    EXPECT_EQ(channel.ChunkSize(), 24u);  // before any connection type
+TEST_F(ChannelTest, AttachedLinkSelectsHandleChunkAndTimeouts) {
+    EXPECT_EQ(channel.ChunkSize(), 24u);  // before any link
     EXPECT_FALSE(channel.IsReceiverMode());
+    EXPECT_FALSE(channel.IsOpen());
 
-    OpenCable();
-    OpenReceiver();
     struct Case {
-        int type;
+        Link link;
         bool receiver;
         size_t chunk;
         int timeoutMs;
     };
-    for (Case c : {Case{0, false, 56, 1000}, Case{1, false, 56, 1000}, Case{2, true, 24, 5000},
-                   Case{3, false, 56, 1000}}) {
-        channel.SetConnectionType(c.type);
-        EXPECT_EQ(channel.IsReceiverMode(), c.receiver) << c.type;
-        EXPECT_EQ(channel.ChunkSize(), c.chunk) << c.type;
+    // Attaching the other link switches the channel over.
+    for (Case c : {Case{Link::Cable, false, 56, 1000}, Case{Link::Receiver, true, 24, 5000},
+                   Case{Link::Cable, false, 56, 1000}}) {
+        const bool toReceiver = c.link == Link::Receiver;
+        ASSERT_TRUE(channel.Attach(c.link, toReceiver ? kReceiverPath : kWiredPath));
+        EXPECT_TRUE(channel.IsOpen());
+        EXPECT_EQ(channel.IsReceiverMode(), c.receiver) << c.receiver;
+        EXPECT_EQ(channel.ChunkSize(), c.chunk) << c.receiver;
         wired.ClearRecords();
         receiver.ClearRecords();
-        ASSERT_EQ(channel.BeginConfig(), RESULT_OK) << c.type;
+        ASSERT_EQ(channel.BeginConfig(), RESULT_OK) << c.receiver;
         ScriptedHidDevice& used = c.receiver ? receiver : wired;
         ScriptedHidDevice& idle = c.receiver ? wired : receiver;
-        EXPECT_EQ(used.WriteTimeouts(), std::vector<int>{c.timeoutMs}) << c.type;
-        EXPECT_EQ(used.ReadTimeouts(), std::vector<int>{c.timeoutMs}) << c.type;
-        EXPECT_TRUE(idle.Written().empty()) << c.type;
+        EXPECT_EQ(used.WriteTimeouts(), std::vector<int>{c.timeoutMs}) << c.receiver;
+        EXPECT_EQ(used.ReadTimeouts(), std::vector<int>{c.timeoutMs}) << c.receiver;
+        EXPECT_TRUE(idle.Written().empty()) << c.receiver;
     }
+}
+
+TEST_F(ChannelTest, AFailedAttachOrADetachLeavesTheChannelClosed) {
+    OpenCable();
+    EXPECT_FALSE(channel.Attach(Link::Receiver, "scripted:nothing-here"));
+    EXPECT_FALSE(channel.IsOpen());
+    EXPECT_EQ(channel.BeginConfig(), RESULT_CLOSED);
+
+    OpenCable();
+    channel.Detach();
+    EXPECT_FALSE(channel.IsOpen());
+    EXPECT_FALSE(channel.WiredHandle().IsOpen());
+    EXPECT_EQ(channel.BeginConfig(), RESULT_CLOSED);
+    EXPECT_TRUE(wired.Written().empty());
 }
 
 TEST_F(ChannelTest, BlockSizeAcceptsAtMost512) {
@@ -114,8 +130,7 @@ TEST_F(ChannelTest, BlockSizeAcceptsAtMost512) {
 }
 
 TEST_F(ChannelTest, ClosedChannelSendsNothingAndTracesNothing) {
-    std::vector<std::string> lines;
-    DebugLog::SetObserver([&](std::string_view line) { lines.emplace_back(line); });
+    test::DebugLogCapture log;
     EXPECT_EQ(channel.BeginConfig(), RESULT_CLOSED);
     DeviceInfo info{};
     EXPECT_EQ(channel.ReadInfo(info), RESULT_CLOSED);
@@ -124,19 +139,19 @@ TEST_F(ChannelTest, ClosedChannelSendsNothingAndTracesNothing) {
     channel.SetOpen(false);
     EXPECT_EQ(channel.WriteMacros(Counting(100)), RESULT_CLOSED);
     EXPECT_EQ(channel.StreamLight(Counting(100)), RESULT_CLOSED);
-    DebugLog::SetObserver({});
+    log.Stop();
     EXPECT_TRUE(wired.Written().empty());
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(ChannelTest, TraceShowsRequestAndReplyInTwoLinesOf32) {
     OpenCable();
-    std::vector<std::string> lines;
-    DebugLog::SetObserver([&](std::string_view line) { lines.emplace_back(line); });
+    test::DebugLogCapture log;
     wiredFirmware.SetMemory(CMD_READ_STATUS, Counting(6, 0xA0));
     std::array<uint8_t, 6> status{};
     ASSERT_EQ(channel.ReadStatus(status, 0), RESULT_OK);
-    DebugLog::SetObserver({});
+    log.Stop();
+    const std::vector<std::string> lines = log.Lines();
 
     const std::string zeros32 =
         "00 00 00 00   00 00 00 00   00 00 00 00   00 00 00 00  "
@@ -214,10 +229,7 @@ protected:
                 std::make_shared<FailingHidDevice>(wired.OpenHandle(), transfers, failure, which);
             return failing;
         });
-        ASSERT_TRUE(channel.WiredHandle().Open("scripted:failing#vid_320f&pid_1000&mi_01",
-                                               hid::HidAccess::ReadWrite, hid::HidSharing::Shared));
-        channel.SetOpen(true);
-        channel.SetConnectionType(kConnectionCable);
+        ASSERT_TRUE(channel.Attach(Link::Cable, "scripted:failing#vid_320f&pid_1000&mi_01"));
     }
     std::shared_ptr<FailingHidDevice> failing;
 };
