@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "platform/DebugLog.h"
+#include "platform/FolderLock.h"
+#include "profile/BrokenFile.h"
 #include "profile/JsonAccess.h"
 #include "profile/ProfileList.h"
 #include "profile/ProfileNames.h"
@@ -131,6 +133,24 @@ bool RenumberKeysAfterMacroDelete(std::span<KeyAssignmentPair> keys, int deleted
     return changed;
 }
 
+namespace {
+
+MacroOutcome NameOutcome(std::string_view name) {
+    switch (CheckName(name)) {
+        case NameCheck::Ok:
+            return MacroOutcome::Done;
+        case NameCheck::Blank:
+            return MacroOutcome::NameBlank;
+        case NameCheck::TooLong:
+            return MacroOutcome::NameTooLong;
+        case NameCheck::NotText:
+            return MacroOutcome::NameNotText;
+    }
+    return MacroOutcome::NameNotText;
+}
+
+}  // namespace
+
 MacroLibrary::MacroLibrary(fs::path dataFolder, WallClock clock)
     : m_dataFolder(std::move(dataFolder)), m_clock(std::move(clock)) {}
 
@@ -145,7 +165,17 @@ fs::path MacroLibrary::FileOfGuid(const std::string& guid) const {
 void MacroLibrary::Load() {
     Json::Value document;
     m_status = JsonFile::Read(LibraryPath(), document);
-    if (m_status == JsonFile::ReadStatus::Ok && !document.isObject()) {
+    std::error_code ec;
+    const Json::Value& info = MacroInfo(document);
+    bool wellFormed = document.isObject() && (info.isNull() || info.isArray());
+    for (int i = 0; wellFormed && i < json::ArraySize(info); ++i) {
+        const Json::Value& entry = json::Element(info, i);
+        wellFormed =
+            json::Member(entry, "MacroName").isString() && json::Member(entry, "Guid").isString();
+    }
+    // An emptied file lost the list as surely as a broken one.
+    if ((m_status == JsonFile::ReadStatus::Ok && !wellFormed) ||
+        (m_status == JsonFile::ReadStatus::Missing && fs::exists(LibraryPath(), ec))) {
         m_status = JsonFile::ReadStatus::Invalid;
     }
     m_document = m_status == JsonFile::ReadStatus::Ok ? document : Json::Value(Json::objectValue);
@@ -176,13 +206,10 @@ fs::path MacroLibrary::MacroFilePath(int index) const {
 MacroOutcome MacroLibrary::WriteLibrary(const Json::Value& document) {
     // A library file that does not parse may hold the user's macro list behind a typing
     // error; it is kept aside rather than overwritten.
-    if (m_status == JsonFile::ReadStatus::Invalid) {
-        fs::path kept = LibraryPath();
-        kept += ".broken";
-        std::error_code ec;
-        fs::rename(LibraryPath(), kept, ec);
-        DebugLog::Printf("macro library %s does not parse; kept as %s", LibraryPath().c_str(),
-                         kept.c_str());
+    if (m_status == JsonFile::ReadStatus::Invalid || m_status == JsonFile::ReadStatus::Refused) {
+        BrokenFile::KeepAside(LibraryPath(), "is not a macro list",
+                              "a new list replaces it (keys bound to its macros get their "
+                              "default function)");
     }
     if (JsonFile::Write(LibraryPath(), document) != JsonFile::WriteResult::Ok) {
         return MacroOutcome::WriteFailed;
@@ -202,13 +229,19 @@ std::string MacroLibrary::MakeGuid() const {
     }
 }
 
-MacroOutcome MacroLibrary::AddMacro(Json::Value macroFile) {
+MacroOutcome MacroLibrary::AddMacro(Json::Value macroFile, std::string_view wanted) {
+    const FolderLock lock(m_dataFolder);
     Load();
     if (Count() >= kMaxMacros) return MacroOutcome::TooManyMacros;
+    if (const MacroOutcome check = wanted.empty() ? MacroOutcome::Done : NameOutcome(wanted);
+        check != MacroOutcome::Done) {
+        return check;
+    }
+    if (!wanted.empty() && IsNameTaken(wanted, Names())) return MacroOutcome::NameTaken;
     std::error_code ec;
     fs::create_directories(m_dataFolder, ec);
 
-    const std::string name = NextMacroName(Names());
+    const std::string name = wanted.empty() ? NextMacroName(Names()) : std::string(wanted);
     const std::string guid = MakeGuid();
     json::MemberForWrite(macroFile, "MacroName") = name;
     json::MemberForWrite(macroFile, "Guid") = guid;
@@ -231,22 +264,32 @@ MacroOutcome MacroLibrary::AddMacro(Json::Value macroFile) {
 }
 
 MacroOutcome MacroLibrary::Add() {
-    return AddMacro(EmptyMacroFile());
+    return AddMacro(EmptyMacroFile(), {});
+}
+
+MacroOutcome MacroLibrary::Add(std::string_view name) {
+    if (name.empty()) return MacroOutcome::NameBlank;
+    return AddMacro(EmptyMacroFile(), name);
 }
 
 MacroOutcome MacroLibrary::Import(const fs::path& file) {
     Json::Value content;
-    if (JsonFile::Read(file, content) != JsonFile::ReadStatus::Ok ||
-        !json::Member(content, "Events").isArray()) {
-        return MacroOutcome::NotAMacroFile;
+    const JsonFile::ReadStatus status = JsonFile::Read(file, content);
+    if (status == JsonFile::ReadStatus::Refused) return MacroOutcome::FileUnreadable;
+    const Json::Value& events = json::Member(content, "Events");
+    if (status != JsonFile::ReadStatus::Ok || !events.isArray()) return MacroOutcome::NotAMacroFile;
+    if (json::ArraySize(events) > kMaxEvents) return MacroOutcome::TooManyEvents;
+    for (int i = 0; i < json::ArraySize(events); ++i) {
+        if (!MacroEventFromJson(json::Element(events, i))) return MacroOutcome::NotAMacroFile;
     }
-    return AddMacro(std::move(content));
+    return AddMacro(std::move(content), {});
 }
 
 MacroOutcome MacroLibrary::Rename(int index, std::string_view name) {
+    const FolderLock lock(m_dataFolder);
     Load();
     if (!IsInLibrary(index)) return MacroOutcome::NoSuchMacro;
-    if (IsBlankName(name)) return MacroOutcome::NameBlank;
+    if (const MacroOutcome check = NameOutcome(name); check != MacroOutcome::Done) return check;
     if (IsNameTaken(name, Names(), index)) return MacroOutcome::NameTaken;
     Json::Value document = m_document;
     json::MemberForWrite(document["MacroInfo"][static_cast<Json::ArrayIndex>(index)], "MacroName") =
@@ -255,6 +298,7 @@ MacroOutcome MacroLibrary::Rename(int index, std::string_view name) {
 }
 
 MacroDeleteResult MacroLibrary::Delete(int index) {
+    const FolderLock lock(m_dataFolder);
     Load();
     if (!IsInLibrary(index)) return {MacroOutcome::NoSuchMacro, 0};
 
@@ -316,6 +360,7 @@ std::vector<MacroEvent> MacroLibrary::LoadEvents(int index) const {
 }
 
 MacroOutcome MacroLibrary::SaveEvents(int index, std::span<const MacroEvent> events) {
+    const FolderLock lock(m_dataFolder);
     Load();
     const fs::path file = MacroFilePath(index);
     if (file.empty()) return MacroOutcome::NoSuchMacro;
@@ -330,6 +375,7 @@ MacroOutcome MacroLibrary::SaveEvents(int index, std::span<const MacroEvent> eve
 }
 
 MacroOutcome MacroLibrary::Export(int index, const fs::path& target) const {
+    const FolderLock lock(m_dataFolder);
     const fs::path file = MacroFilePath(index);
     if (file.empty()) return MacroOutcome::NoSuchMacro;
     Json::Value document;

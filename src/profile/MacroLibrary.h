@@ -37,8 +37,12 @@ enum class MacroOutcome {
     NoSuchMacro,      // the index is outside the library
     NameTaken,        // another macro has this name (letter case aside)
     NameBlank,        // the name is empty or only white space
+    NameTooLong,      // the name has more than kMaxNameLength characters
+    NameNotText,      // the name is not valid UTF-8 or holds control characters
     TooManyMacros,    // adding beyond kMaxMacros
-    NotAMacroFile,    // an import that is not JSON or has no "Events" array
+    NotAMacroFile,    // an import that is not JSON, has no "Events" array or events that are none
+    TooManyEvents,    // an import of more events than the macro editor holds
+    FileUnreadable,   // an import that is not a regular file or is too large to be one
     MacroUnreadable,  // an export of a macro whose file is missing or broken
     WriteFailed,      // a file could not be written; the files are as they were
 };
@@ -53,6 +57,8 @@ public:
     using WallClock = std::function<std::chrono::system_clock::time_point()>;
 
     static constexpr int kMaxMacros = 50;
+    // The macro editor's row limit; no macro of the devices' memory comes near it.
+    static constexpr int kMaxEvents = 4000;
     static constexpr int kMacroFileVersion = 64;
     static constexpr const char* kLibraryFileName = "macro.config";
 
@@ -61,7 +67,9 @@ public:
                           WallClock clock = std::chrono::system_clock::now);
 
     // Reads "macro.config"; a missing or broken file gives an empty library. Every change below
-    // reads the file again first, so the library follows changes made by another program.
+    // takes the folder's FolderLock and reads the file again first, so the library follows
+    // changes made by another program. After WriteFailed or FileUnreadable,
+    // JsonFile::LastFailure() names the file and the reason.
     void Load();
     int Count() const;
     std::vector<std::string> Names() const;
@@ -72,6 +80,8 @@ public:
     // Appends "macro_N" with the first N whose name is free and an empty macro file; the new
     // macro is the last one.
     MacroOutcome Add();
+    // The same with the given name, in one step: nothing is added when the name is refused.
+    MacroOutcome Add(std::string_view name);
     MacroOutcome Rename(int index, std::string_view name);
     // Removes the macro and its file and renumbers the key bindings of every profile of the
     // folder (RenumberKeysAfterMacroDelete). The caller renumbers the key list it holds in
@@ -98,7 +108,7 @@ private:
     std::string GuidAt(int index) const;
     bool IsInLibrary(int index) const;
     std::string MakeGuid() const;
-    MacroOutcome AddMacro(Json::Value macroFile);
+    MacroOutcome AddMacro(Json::Value macroFile, std::string_view name);
     MacroOutcome WriteLibrary(const Json::Value& document);
 
     std::filesystem::path m_dataFolder;

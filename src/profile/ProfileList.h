@@ -20,12 +20,18 @@ enum class ProfileOutcome {
     NoSuchProfile,      // the index is outside the list
     NameTaken,          // another profile has this name (letter case aside)
     NameBlank,          // the name is empty or only white space
+    NameTooLong,        // the name has more than kMaxNameLength characters
+    NameNotText,        // the name is not valid UTF-8 or holds control characters
     TooManyProfiles,    // adding beyond kMaxProfiles
     LastProfile,        // the only profile cannot be deleted
     NotAProfileFile,    // an import that is not JSON or lacks "profilename" / "profileUUID"
+    OtherKind,          // an import whose device entry belongs to another kind of device
+    FileUnreadable,     // an import that is not a regular file or is too large to be one
     ProfileUnreadable,  // an export of a profile whose file is missing or broken
     WriteFailed,        // a file could not be written; the files are as they were
 };
+// Every operation below takes the data folder's FolderLock for its whole read-modify-write.
+// After WriteFailed or FileUnreadable, JsonFile::LastFailure() names the file and the reason.
 
 struct ProfileEntry {
     std::string name;  // "profilename"
