@@ -14,6 +14,7 @@
 #include "cli/RecordFields.h"
 #include "device/model/CHalvorinHS6533Device.h"
 #include "device/model/DemoAudioState.h"
+#include "profile/JsonFile.h"
 #include "profile/ProfileNames.h"
 
 namespace vestra::cli {
@@ -261,7 +262,7 @@ int RunHeadset(CliContext& context) {
         result = 1;
     }
     if (session->demoLibrary && !DemoAudioState::Save(*session->demoLibrary)) {
-        context.PrintError("demo audio state not saved: " + DemoAudioState::File().string());
+        context.PrintError("demo audio state not saved: " + JsonFile::LastFailure());
         result = 1;
     }
     if (result == 0) Print(context, *session, what == "eq");

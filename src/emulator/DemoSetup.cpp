@@ -42,10 +42,16 @@ bool DemoSetup::Start(const std::vector<std::string>& products, std::string& war
     if (LoadStateFile(*m_backend, file, reason) == StateLoad::Invalid) {
         std::replace(reason.begin(), reason.end(), '\n', ' ');
         while (!reason.empty() && reason.back() == ' ') reason.pop_back();
-        // The next save replaces the file; keep what was there for whoever wants to look.
+        // The next save replaces the file; keep what was there for whoever wants to look,
+        // beside any copy an earlier break left (the demo lock keeps the name free).
+        std::error_code ec;
         fs::path kept = file;
         kept += ".bad";
-        std::error_code ec;
+        for (int number = 1; fs::symlink_status(kept, ec).type() != fs::file_type::not_found;
+             ++number) {
+            kept = file;
+            kept += ".bad." + std::to_string(number);
+        }
         fs::rename(file, kept, ec);
         warning =
             "demo state " + file.string() + " " + reason + "; starting from the factory state";

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -65,7 +67,8 @@ bool SaveStateFile(const EmulatedHidBackend& backend, const fs::path& file, std:
         out << text.str();
         out.flush();
         if (!out) {
-            error = "cannot write " + temporary.string();
+            // The stream keeps no reason of its own; the failed system call left it in errno.
+            error = "cannot write " + temporary.string() + ": " + std::strerror(errno);
             fs::remove(temporary, ec);
             return false;
         }
