@@ -132,6 +132,12 @@ ProfileOutcome ProfileList::EnsureProfileList() {
         wellFormed = element.isObject() && json::Member(element, "profilename").isString() &&
                      json::Member(element, "profileUUID").isString();
     }
+    // A list that is a plain file of a sound size but cannot be read (no permission, an I/O
+    // error) is not damaged; replacing it would lose it.
+    if (status == JsonFile::ReadStatus::Refused && fs::is_regular_file(ListPath(), ec) &&
+        fs::file_size(ListPath(), ec) <= JsonFile::kMaxBytes) {
+        return ProfileOutcome::FileUnreadable;
+    }
     const bool emptied = status == JsonFile::ReadStatus::Missing && fs::exists(ListPath(), ec);
     if (status == JsonFile::ReadStatus::Invalid || status == JsonFile::ReadStatus::Refused ||
         (status == JsonFile::ReadStatus::Ok && !wellFormed) || emptied) {

@@ -50,7 +50,8 @@ public:
                 WallClock clock = std::chrono::system_clock::now);
 
     // Creates the folder, and the list with one profile "profile1" when the list is missing or
-    // holds no profile.
+    // holds no profile. A damaged list is kept aside first (BrokenFile); one that cannot be
+    // read at all is left alone (FileUnreadable).
     ProfileOutcome EnsureProfileList();
 
     // The entries in display order, read from the file each time.
