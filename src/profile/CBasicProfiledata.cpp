@@ -46,8 +46,12 @@ void CBasicProfiledata::SetDeviceIndex(int index) {
 }
 
 Json::Value CBasicProfiledata::LoadInto(Json::Value& entry, const fs::path& path) const {
-    const FolderLock lock = FolderLock::ForFile(path);
     Json::Value document;
+    entry = EntryOf(JsonFile::Read(path), m_deviceIndex);
+    // Reading needs no lock (files are replaced whole); a repair is a read-modify-write. The
+    // lock is taken only then, so that reading the shipped defaults leaves their folder alone.
+    if (entry.isObject()) return entry;
+    const FolderLock lock = FolderLock::ForFile(path);
     const JsonFile::ReadStatus status = JsonFile::Read(path, document);
     entry = EntryOf(document, m_deviceIndex);
     if (!entry.isObject()) {
