@@ -17,6 +17,10 @@ packages=(
   fonts-dejavu-core fonts-wqy-microhei
   # looking at the real window as a user would: xvfb-run build/bin/vestra --demo
   xvfb xauth
+  # the CLI tests run vestractl under prlimit (a full disk) and setpriv (a read-only folder)
+  util-linux
+  # the fuzz targets: clang with libFuzzer and the sanitizer runtimes (tools/run-fuzz-smoke.sh)
+  clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${packages[@]}"
