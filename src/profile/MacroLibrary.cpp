@@ -79,8 +79,9 @@ std::vector<KeyAssignmentPair> KeysOf(const Json::Value& profile) {
     return keys;
 }
 
-// Renumbers the "Assignment" of each key of a profile document; true when any changed.
-bool RenumberProfile(Json::Value& profile, int deleted) {
+// Changes the "Assignment" of each key of a profile document; true when any changed.
+bool ChangeProfileKeys(Json::Value& profile,
+                       const std::function<bool(std::span<KeyAssignmentPair>)>& change) {
     const int size = json::ArraySize(KeyListOf(profile));
     if (size == 0) return false;
     // Device, its entry 0 and the key list all exist with the right types here.
@@ -89,7 +90,7 @@ bool RenumberProfile(Json::Value& profile, int deleted) {
     for (int i = 0; i < size; ++i) {
         Json::Value& element = list[static_cast<Json::ArrayIndex>(i)];
         KeyAssignmentPair key = PairFromJson(i, element);
-        if (RenumberKeysAfterMacroDelete(std::span(&key, 1), deleted)) {
+        if (change(std::span(&key, 1))) {
             element["Assignment"] = KeyToJson(key.current);
             changed = true;
         }
@@ -115,6 +116,17 @@ bool KeysUseMacro(std::span<const KeyAssignmentPair> keys, int macro) {
         if (IsMacroBinding(key.current) && key.current.code[1] == macro) return true;
     }
     return false;
+}
+
+bool ValidateMacroKeys(std::span<KeyAssignmentPair> keys, int macroCount) {
+    bool changed = false;
+    for (KeyAssignmentPair& key : keys) {
+        if (IsMacroBinding(key.current) && key.current.code[1] >= macroCount) {
+            std::copy(std::begin(key.defaults.code), std::end(key.defaults.code), key.current.code);
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 bool RenumberKeysAfterMacroDelete(std::span<KeyAssignmentPair> keys, int deleted) {
@@ -241,6 +253,15 @@ MacroOutcome MacroLibrary::AddMacro(Json::Value macroFile, std::string_view want
     std::error_code ec;
     fs::create_directories(m_dataFolder, ec);
 
+    // Keys still bound to macros the library no longer has (it was lost or damaged) would
+    // play the new macro at that number; they get their default function first.
+    const int count = Count();
+    std::vector<ChangedProfile> cleared;
+    const KeyChange clearLost = [count](std::span<KeyAssignmentPair> keys) {
+        return ValidateMacroKeys(keys, count);
+    };
+    if (!ChangeEveryProfile(clearLost, cleared)) return MacroOutcome::WriteFailed;
+
     const std::string name = wanted.empty() ? NextMacroName(Names()) : std::string(wanted);
     const std::string guid = MakeGuid();
     json::MemberForWrite(macroFile, "MacroName") = name;
@@ -297,21 +318,8 @@ MacroOutcome MacroLibrary::Rename(int index, std::string_view name) {
     return WriteLibrary(document);
 }
 
-MacroDeleteResult MacroLibrary::Delete(int index) {
-    const FolderLock lock(m_dataFolder);
-    Load();
-    if (!IsInLibrary(index)) return {MacroOutcome::NoSuchMacro, 0};
-
-    struct ChangedProfile {
-        fs::path path;
-        Json::Value original;
-    };
-    std::vector<ChangedProfile> changed;
-    const auto putBack = [&changed] {
-        for (const ChangedProfile& profile : changed)
-            JsonFile::Write(profile.path, profile.original);
-    };
-
+bool MacroLibrary::ChangeEveryProfile(const KeyChange& change,
+                                      std::vector<ChangedProfile>& changed) const {
     const ProfileList profiles(m_dataFolder, fs::path());
     std::set<fs::path> visited;  // a hand-edited list may name one file twice
     const int profileCount = profiles.ProfileCount();
@@ -320,21 +328,38 @@ MacroDeleteResult MacroLibrary::Delete(int index) {
         if (path.empty() || !visited.insert(path).second) continue;
         Json::Value original;
         if (JsonFile::Read(path, original) != JsonFile::ReadStatus::Ok) continue;
-        Json::Value renumbered = original;
-        if (!RenumberProfile(renumbered, index)) continue;
-        if (JsonFile::Write(path, renumbered) != JsonFile::WriteResult::Ok) {
-            putBack();
-            return {MacroOutcome::WriteFailed, 0};
+        Json::Value edited = original;
+        if (!ChangeProfileKeys(edited, change)) continue;
+        if (JsonFile::Write(path, edited) != JsonFile::WriteResult::Ok) {
+            PutBack(changed);
+            return false;
         }
         changed.push_back({path, std::move(original)});
     }
+    return true;
+}
+
+void MacroLibrary::PutBack(const std::vector<ChangedProfile>& changed) {
+    for (const ChangedProfile& profile : changed) JsonFile::Write(profile.path, profile.original);
+}
+
+MacroDeleteResult MacroLibrary::Delete(int index) {
+    const FolderLock lock(m_dataFolder);
+    Load();
+    if (!IsInLibrary(index)) return {MacroOutcome::NoSuchMacro, 0};
+
+    std::vector<ChangedProfile> changed;
+    const KeyChange renumber = [index](std::span<KeyAssignmentPair> keys) {
+        return RenumberKeysAfterMacroDelete(keys, index);
+    };
+    if (!ChangeEveryProfile(renumber, changed)) return {MacroOutcome::WriteFailed, 0};
 
     const std::string guid = GuidAt(index);
     Json::Value document = m_document;
     Json::Value removed;
     document["MacroInfo"].removeIndex(static_cast<Json::ArrayIndex>(index), &removed);
     if (WriteLibrary(document) != MacroOutcome::Done) {
-        putBack();
+        PutBack(changed);
         return {MacroOutcome::WriteFailed, 0};
     }
     // A hand-edited library may name one file twice; the file stays while anything names it.

@@ -30,6 +30,10 @@ bool KeysUseMacro(std::span<const KeyAssignmentPair> keys, int macro);
 // get their default code, keys that played a later macro follow it one place down. True when
 // any key changed.
 bool RenumberKeysAfterMacroDelete(std::span<KeyAssignmentPair> keys, int deleted);
+// Gives every key playing a macro number not below macroCount its default code; true when any
+// key changed. Such a number names no macro (the library lost it), and a macro added later at
+// that number is another one.
+bool ValidateMacroKeys(std::span<KeyAssignmentPair> keys, int macroCount);
 
 // Why a library operation changed nothing (Done when it did its work).
 enum class MacroOutcome {
@@ -109,6 +113,16 @@ private:
     bool IsInLibrary(int index) const;
     std::string MakeGuid() const;
     MacroOutcome AddMacro(Json::Value macroFile, std::string_view name);
+    struct ChangedProfile {
+        std::filesystem::path path;
+        Json::Value original;
+    };
+    using KeyChange = std::function<bool(std::span<KeyAssignmentPair> keys)>;
+    // Applies change to the keys of every profile of the folder and writes each profile it
+    // changed (added to changed with its original). False when a write failed; the profiles
+    // already written are then put back.
+    bool ChangeEveryProfile(const KeyChange& change, std::vector<ChangedProfile>& changed) const;
+    static void PutBack(const std::vector<ChangedProfile>& changed);
     MacroOutcome WriteLibrary(const Json::Value& document);
 
     std::filesystem::path m_dataFolder;

@@ -334,6 +334,23 @@ protected:
     std::vector<fs::path> m_profiles;
 };
 
+// The library was lost (here emptied): keys bound to its macros must not play the macros
+// added afterwards at the same numbers.
+TEST_F(MacroDeleteTest, MacrosAddedAfterTheLibraryWasLostAreNotPlayedByOldBindings) {
+    WriteKeys(0, {Code(0x70, 0, 1), kDefaultB, Code(0x71, 4, 2)});
+    WriteKeys(1, {Code(0x70, 1, 0)});
+    m_folder.Write(MacroLibrary::kLibraryFileName, "");
+    m_library.Load();
+    ASSERT_EQ(m_library.Add("New"), MacroOutcome::Done);
+    EXPECT_EQ(ReadKeys(0), (std::vector<int>{kDefaultA, kDefaultB, kDefaultA}));
+    EXPECT_EQ(ReadKeys(1), (std::vector<int>{kDefaultA}));
+
+    // A binding to a macro that exists stays.
+    WriteKeys(1, {Code(0x70, 0, 0)});
+    ASSERT_EQ(m_library.Add("Next"), MacroOutcome::Done);
+    EXPECT_EQ(ReadKeys(1), (std::vector<int>{Code(0x70, 0, 0)}));
+}
+
 TEST_F(MacroDeleteTest, DeletingMacroTwoOfFiveRenumbersTheKeysOfEveryProfile) {
     WriteKeys(0, {Code(0x70, 0, 1), Code(0x70, 2, 3), Code(0x71, 3, 10), Code(0x70, 4, 0),
                   kDefaultB, Code(0x72, 3, 0)});
