@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -125,6 +126,7 @@ private:
 };
 
 StreamBackend g_backend;
+std::string g_dataFolder;  // removed when the fuzzer exits
 
 // The cable configuration interfaces as the emulator names them.
 constexpr const char* kKeyboardPath = "emu:keyboard#vid_320f&pid_1000&mi_01&col04";
@@ -155,6 +157,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!mkdtemp(folder.data())) abort();
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    g_dataFolder = folder;
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(g_dataFolder, ec);
+    });
     return 0;
 }
 
