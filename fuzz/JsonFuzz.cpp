@@ -1,8 +1,9 @@
 // Fuzzes every reader of the program's stored JSON files. The input is the text of one file; it
 // is stored as each kind of file in turn (profile, default profile, profile list, light
-// configuration, custom effect, macro library, macro file, bullet pattern) and read by the code
-// that reads that kind, which then changes what it read and saves it. Every file written must
-// parse again, and a parsed document must survive its own styled form unchanged.
+// configuration, custom effect, macro library, macro file, bullet pattern, demo audio and
+// emulator state, learned key slots) and read by the code that reads that kind, which then
+// changes what it read and saves it (and makes the mouse's bullet image). Every file written
+// must parse again, and a parsed document must survive its own styled form unchanged.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -11,6 +12,14 @@
 #include <string>
 #include <string_view>
 
+#include "audio/SimulatedAudioLibrary.h"
+#include "device/model/DemoAudioState.h"
+#include "device/model/LearnedSlots.h"
+#include "device/model/ShootImage.h"
+#include "emulator/EmulatedHidBackend.h"
+#include "emulator/StateFile.h"
+#include "profile/BrokenFile.h"
+#include "profile/BulletPattern.h"
 #include "profile/CHs6533Profiledata.h"
 #include "profile/CKeyboardProfiledata.h"
 #include "profile/CMouseProfiledata.h"
@@ -219,35 +228,62 @@ void MacroFiles(const fs::path& folder, std::string_view text) {
     single.Import(folder / "import.mac");
 }
 
-// The bullet pattern editor's reads and writes: bullet b is events 6b to 6b + 5.
+// The bullet patterns: the editor's reads and writes, the restore of a damaged file and the
+// image sent to the mouse.
 void ShootFile(const fs::path& folder, std::string_view text) {
-    const fs::path path = folder / "ShootData_0.Shoot";
-    WriteRaw(path, text);
-    Json::Value document = JsonFile::Read(path);
-    const Json::Value& events = json::Member(document, "Events");
-    MacroEventsFromJson(events);
-    int64_t sum = 0;
-    for (int bullet = 0; bullet < 30; ++bullet) {
-        for (int offset : {2, 3}) {
-            const Json::Value& event = json::Element(events, 6 * bullet + offset);
-            sum += json::ToInt(json::Member(event, "Button")) +
-                   json::ToInt(json::Member(event, "Delay"));
-            sum += json::ToString(json::Member(event, "Action")).size();
-        }
+    const fs::path data = folder / "shoot";
+    const fs::path factory = folder / "factory";
+    for (int gun = 0; gun < BulletPattern::kGunCount; ++gun) {
+        WriteRaw(data / BulletPattern::FileName(gun), text);
+        WriteRaw(factory / BulletPattern::FileName(gun), text);
     }
-    Json::Value& written = json::MemberForWrite(document, "Events");
-    for (int i = 0; i < 6; ++i) {
-        Json::Value& event = json::ElementForWrite(written, 18 + i);
-        json::MemberForWrite(event, "Action") = i % 2 ? "up" : "down";
-        json::MemberForWrite(event, "Button") = static_cast<int>(sum & 0xFF);
-        json::MemberForWrite(event, "Delay") = 5;
-        json::MemberForWrite(event, "Type") = 4 + i % 2;
+    const fs::path file = data / BulletPattern::FileName(0);
+    for (int bullet = 0; bullet < BulletPattern::kBulletCount; bullet += 7) {
+        Bullet value = BulletPattern::LoadBullet(file, bullet);
+        value.x ^= 1;
+        BulletPattern::SaveBullet(file, bullet, value);
     }
-    Check(JsonFile::Write(path, document) == JsonFile::WriteResult::Ok);
-    ExpectParsesIfPresent(path);
+    ExpectParsesIfPresent(file);
+    BuildShootImage(data);
+    BulletPattern::RestoreBroken(data, factory);
+    BulletPattern::Restore(data, factory, 1);
+    BuildShootImage(data);
+}
+
+// The demo's state files: the simulated audio library and the emulator's memory.
+void DemoFiles(const fs::path& folder, std::string_view text) {
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    WriteRaw(DemoAudioState::File(), text);
+    audio::SimulatedAudioLibrary library;
+    DemoAudioState::Load(library);
+    Check(DemoAudioState::Save(library));
+    ExpectParsesIfPresent(DemoAudioState::File());
+
+    const fs::path state = folder / "emulator.json";
+    WriteRaw(state, text);
+    std::shared_ptr<emulator::EmulatedHidBackend> backend = emulator::EmulatedHidBackend::Create();
+    std::string error;
+    emulator::LoadStateFile(*backend, state, error);
+}
+
+// The learned key slots of a keyboard.
+void SlotFile(const fs::path& folder, std::string_view text) {
+    const fs::path file = folder / kLearnedSlotsFile;
+    WriteRaw(file, text);
+    std::vector<uint8_t> slots(170, 0xFF);
+    for (size_t i = 0; i < slots.size(); i += 3) slots[i] = static_cast<uint8_t>(i);
+    RememberSlots(file, 104, slots, 0xFF);
+    RememberSlots(file, 104, slots, 0xFF);
+    ExpectParsesIfPresent(file);
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Nearly every input is a damaged file of some kind; the reports would drown the output.
+    BrokenFile::SetNotice([](const std::string&) {});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -259,6 +295,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ProfileListFile(folder, text);
     MacroFiles(folder, text);
     ShootFile(folder, text);
+    DemoFiles(folder, text);
+    SlotFile(folder, text);
     fs::remove_all(folder);
     return 0;
 }

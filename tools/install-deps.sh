@@ -28,6 +28,10 @@ packages=(
   # InstallTest checks the installed desktop entry and AppStream metainfo with their validators
   # (the .deb itself is built by CPack with dpkg-deb and dpkg-shlibdeps, from build-essential)
   desktop-file-utils appstream
+  # the CLI tests run vestractl under prlimit (a full disk) and setpriv (a read-only folder)
+  util-linux
+  # the fuzz targets: clang with libFuzzer and the sanitizer runtimes (tools/run-fuzz-smoke.sh)
+  clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${packages[@]}"

@@ -16,7 +16,12 @@ AppOptions ParseAppOptions(const QStringList& arguments) {
                 options.error = argument + " needs a value";
                 return options;
             }
-            (argument == "--tab" ? options.tab : options.screenshot) = arguments[++i];
+            QString& value = argument == "--tab" ? options.tab : options.screenshot;
+            value = arguments[++i];
+            if (value.isEmpty()) {
+                options.error = argument + " needs a value";
+                return options;
+            }
         } else if (argument == "--tray") {
             options.tray = true;
         } else if (argument == "--help" || argument == "-h") {

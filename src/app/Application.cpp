@@ -141,7 +141,7 @@ int RunApplication(int argc, char** argv) {
     std::unique_ptr<audio::AudioConfigLibrary> audio;
     audio::SimulatedAudioLibrary* demoAudio = nullptr;
     if (options.demo) {
-        demo.emplace();
+        demo.emplace(emulator::DemoSetup::LockSpan::LoadAndSave);
         std::string warning;
         std::string error;
         std::vector<std::string> products;

@@ -36,6 +36,14 @@ bool OpenDeviceObject(const CliContext& context, const SelectedDevice& selected,
     return OpenChannel(context, selected, device.Channel());
 }
 
+bool ReportSaved(const CliContext& context, const CHalvorinUSBDevice& device,
+                 hid::DeviceKind kind) {
+    if (device.ProfileSaveFailure().empty()) return true;
+    context.PrintError("the profile could not be saved (" + device.ProfileSaveFailure() +
+                       "); nothing was sent to the " + KindWord(kind));
+    return false;
+}
+
 bool ReportWrite(const CliContext& context, std::string_view what, int result,
                  hid::DeviceKind kind) {
     if (result == protocol::RESULT_OK) return true;

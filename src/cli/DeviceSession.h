@@ -23,6 +23,10 @@ std::optional<SelectedDevice> SelectDeviceOf(const CliContext& context, std::str
 bool OpenDeviceObject(const CliContext& context, const SelectedDevice& selected,
                       CHalvorinUSBDevice& device);
 
+// False, with the error printed, when the device's profile could not be saved during the
+// command: which file and why, and that the device was not sent the change.
+bool ReportSaved(const CliContext& context, const CHalvorinUSBDevice& device, hid::DeviceKind kind);
+
 // "written to the <device>" or the reason it was not, for a device result code.
 bool ReportWrite(const CliContext& context, std::string_view what, int result,
                  hid::DeviceKind kind = hid::DeviceKind::Keyboard);

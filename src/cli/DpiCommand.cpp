@@ -91,6 +91,7 @@ int Edit(const CliContext& context, MouseSession& session, const std::string& op
         }
         result = mouse.SetStageColour(stage, (*colour)[0], (*colour)[1], (*colour)[2]);
     }
+    if (!ReportSaved(context, mouse, hid::DeviceKind::Mouse)) return 1;
     if (!ReportWrite(context, "the DPI stages", result, hid::DeviceKind::Mouse)) return 1;
     return Print(context, session, stage);
 }

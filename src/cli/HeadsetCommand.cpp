@@ -14,6 +14,8 @@
 #include "cli/RecordFields.h"
 #include "device/model/CHalvorinHS6533Device.h"
 #include "device/model/DemoAudioState.h"
+#include "profile/JsonFile.h"
+#include "profile/ProfileNames.h"
 
 namespace vestra::cli {
 namespace {
@@ -149,6 +151,22 @@ int RunEqualiser(const CliContext& context, Equaliser& eq) {
     }
     // A curve moved band by band lives only as long as the command, so save can take it whole.
     if (operation == "save" && (args.size() == 3 || args.size() == 3 + kEqBandCount)) {
+        switch (CheckName(args[2])) {
+            case NameCheck::Ok:
+                break;
+            case NameCheck::Blank:
+                context.PrintError("an equaliser name cannot be blank");
+                return 1;
+            case NameCheck::TooLong:
+                context.PrintError("an equaliser name has at most " +
+                                   std::to_string(kMaxNameLength) + " characters");
+                return 1;
+            case NameCheck::NotText:
+                context.PrintError(
+                    "an equaliser name must be UTF-8 text without control "
+                    "characters");
+                return 1;
+        }
         for (int band = 0; args.size() > 3 && band < kEqBandCount; ++band) {
             const std::optional<int> value = ParseNumber(args[3 + band], -kBandLimit, kBandLimit);
             if (!value) return 2;
@@ -228,8 +246,14 @@ int RunHeadset(CliContext& context) {
         context.PrintUsage();
         return 2;
     }
+    // The audio library takes a change before the profile does, so only the profile lags here.
+    if (!headset.ProfileSaveFailure().empty()) {
+        context.PrintError("the headset took the change, but the profile could not be saved (" +
+                           headset.ProfileSaveFailure() + ")");
+        result = 1;
+    }
     if (session->demoLibrary && !DemoAudioState::Save(*session->demoLibrary)) {
-        context.PrintError("demo audio state not saved: " + DemoAudioState::File().string());
+        context.PrintError("demo audio state not saved: " + JsonFile::LastFailure());
         result = 1;
     }
     if (result == 0) Print(context, *session, what == "eq");

@@ -180,7 +180,10 @@ int Set(const CliContext& context, Session& session, size_t position,
     key.current.code[1] = code.value1;
     key.current.code[2] = code.value2;
     device.SetKeyList(keys);
-    device.SaveProfile();
+    if (!device.SaveProfile()) {
+        ReportSaved(context, device, session.selected.kind);
+        return 1;
+    }
 
     const std::string name = NameOf(session, position);
     std::cout << "key " << position << (name.empty() ? "" : " (" + name + ")") << ": "

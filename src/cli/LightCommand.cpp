@@ -37,7 +37,10 @@ int RunLight(CliContext& context) {
         return 2;
     }
     keyboard.SetLightInfo(light);
-    keyboard.SaveProfile();
+    if (!keyboard.SaveProfile()) {
+        ReportSaved(context, keyboard, hid::DeviceKind::Keyboard);
+        return 1;
+    }
     if (!ReportWrite(context, "the lighting", keyboard.WriteSettings(0, 0))) return 1;
     PrintLight(context, session->selected, keyboard, keyboard.LightInfo());
     return 0;

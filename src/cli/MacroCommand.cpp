@@ -1,4 +1,3 @@
-#include <charconv>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -8,9 +7,14 @@
 #include "cli/KeyboardSession.h"
 #include "cli/MacroWrite.h"
 #include "cli/MouseSession.h"
+#include "cli/NumberArgument.h"
+#include "cli/TerminalText.h"
 #include "keys/KeyNames.h"
+#include "platform/FolderLock.h"
+#include "profile/JsonFile.h"
 #include "profile/MacroLibrary.h"
 #include "profile/ProfileFolders.h"
+#include "profile/ProfileNames.h"
 
 namespace vestra::cli {
 namespace {
@@ -25,31 +29,51 @@ std::string Reason(MacroOutcome outcome) {
             return "another macro already has that name";
         case MacroOutcome::NameBlank:
             return "a macro name cannot be blank";
+        case MacroOutcome::NameTooLong:
+            return "a macro name has at most " + std::to_string(kMaxNameLength) + " characters";
+        case MacroOutcome::NameNotText:
+            return "a macro name must be UTF-8 text without control characters";
         case MacroOutcome::TooManyMacros:
             return "a device holds at most " + std::to_string(MacroLibrary::kMaxMacros) + " macros";
         case MacroOutcome::NotAMacroFile:
-            return "the file is not a macro file (not JSON, or without an \"Events\" array)";
+            return "the file is not a macro file (not JSON, or without an \"Events\" array of "
+                   "events)";
+        case MacroOutcome::TooManyEvents:
+            return "a macro holds at most " + std::to_string(MacroLibrary::kMaxEvents) + " events";
+        case MacroOutcome::FileUnreadable:
+            return "cannot read " + JsonFile::LastFailure();
         case MacroOutcome::MacroUnreadable:
             return "the macro file is missing or does not parse";
         case MacroOutcome::WriteFailed:
-            return "a file could not be written";
+            return "cannot write " + JsonFile::LastFailure();
     }
     return "unknown failure";
 }
 
-// A macro number; -1 when the word is none.
-int Index(const std::string& word) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size() || value < 0) {
-        return -1;
+// Macros belong to the keyboard and the mouse: the keyboard's library unless --device selects
+// the mouse. Any other selection (a slot, a path) is looked up and its kind decides; a kind
+// without a library is refused with the error printed.
+std::optional<hid::DeviceKind> MacroKind(const CliContext& context, int& exitCode) {
+    const std::string& device = context.options.device;
+    if (device.empty() || device == KindWord(hid::DeviceKind::Keyboard)) {
+        return hid::DeviceKind::Keyboard;
     }
-    return value;
-}
-
-// Macros belong to the keyboard and the mouse; the keyboard's unless --device names the mouse.
-hid::DeviceKind MacroKind(const CliContext& context) {
-    return context.options.device == "mouse" ? hid::DeviceKind::Mouse : hid::DeviceKind::Keyboard;
+    if (device == KindWord(hid::DeviceKind::Mouse)) return hid::DeviceKind::Mouse;
+    hid::DeviceKind kind;
+    if (device == KindWord(hid::DeviceKind::MousePad)) {
+        kind = hid::DeviceKind::MousePad;
+    } else if (device == KindWord(hid::DeviceKind::Headset)) {
+        kind = hid::DeviceKind::Headset;
+    } else {
+        const std::optional<SelectedDevice> selected = SelectDevice(context, exitCode);
+        if (!selected) return std::nullopt;
+        kind = selected->kind;
+    }
+    if (kind == hid::DeviceKind::Keyboard || kind == hid::DeviceKind::Mouse) return kind;
+    context.PrintError(std::string("the ") + KindWord(kind) +
+                       " has no macros; macros belong to the keyboard and the mouse");
+    exitCode = 1;
+    return std::nullopt;
 }
 
 std::string EventText(const MacroEvent& event) {
@@ -105,7 +129,7 @@ int List(const CliContext& context, const MacroLibrary& library) {
     }
     if (names.empty()) std::cout << "no macros\n";
     for (size_t i = 0; i < names.size(); ++i) {
-        std::cout << i << "  " << names[i] << "  ("
+        std::cout << i << "  " << TerminalText(names[i]) << "  ("
                   << library.LoadEvents(static_cast<int>(i)).size() << " events)\n";
     }
     return 0;
@@ -126,7 +150,7 @@ int Show(const CliContext& context, const MacroLibrary& library, int index) {
         context.PrintJson(root);
         return 0;
     }
-    std::cout << index << "  " << names[index] << '\n';
+    std::cout << index << "  " << TerminalText(names[index]) << '\n';
     for (const MacroEvent& event : events) std::cout << "  " << EventText(event) << '\n';
     return 0;
 }
@@ -159,7 +183,8 @@ void UpdateDevice(CliContext& context, hid::DeviceKind kind) {
     }
 }
 
-int Delete(CliContext& context, MacroLibrary& library, int index, bool force) {
+int Delete(CliContext& context, MacroLibrary& library, hid::DeviceKind kind, int index,
+           bool force) {
     const bool inUse = library.SelectedProfileUsesMacro(index);
     if (inUse && !force) {
         context.PrintError("keys of the selected profile play macro " + std::to_string(index) +
@@ -173,12 +198,12 @@ int Delete(CliContext& context, MacroLibrary& library, int index, bool force) {
         context.PrintError(Reason(result.outcome));
         return 1;
     }
-    std::cout << "deleted macro " << index << " \"" << names[index] << "\"";
+    std::cout << "deleted macro " << index << " \"" << TerminalText(names[index]) << "\"";
     if (result.profilesChanged > 0) {
         std::cout << "; key bindings renumbered in " << result.profilesChanged << " profile(s)";
     }
     std::cout << '\n';
-    if (inUse) UpdateDevice(context, MacroKind(context));
+    if (inUse) UpdateDevice(context, kind);
     return 0;
 }
 
@@ -196,9 +221,14 @@ int RunMacro(CliContext& context) {
     }
     const std::string operation = words.empty() ? "" : words[0];
     const size_t count = words.size();
-    const int number = count >= 2 ? Index(words[1]) : -1;
+    const int number = count >= 2 ? ParseNumber(words[1], 0, INT32_MAX).value_or(-1) : -1;
 
-    MacroLibrary library(KindDataFolder(MacroKind(context)));
+    int exitCode = 0;
+    const std::optional<hid::DeviceKind> kind = MacroKind(context, exitCode);
+    if (!kind) return exitCode;
+    MacroLibrary library(KindDataFolder(*kind));
+    // The whole command is one change of the folder: what it prints is what it did.
+    const FolderLock lock(library.DataFolder());
     library.Load();
     MacroOutcome outcome = MacroOutcome::Done;
     if (operation == "list" && count == 1) {
@@ -206,15 +236,9 @@ int RunMacro(CliContext& context) {
     } else if (operation == "show" && count == 2 && number >= 0) {
         return Show(context, library, number);
     } else if (operation == "delete" && count == 2 && number >= 0) {
-        return Delete(context, library, number, force);
+        return Delete(context, library, *kind, number, force);
     } else if (operation == "add" && count == 2) {
-        outcome = library.Add();
-        if (outcome == MacroOutcome::Done) {
-            const int added = library.Count() - 1;
-            outcome = library.Rename(added, words[1]);
-            // A name that cannot be used takes the new macro away again.
-            if (outcome != MacroOutcome::Done) library.Delete(added);
-        }
+        outcome = library.Add(words[1]);
     } else if (operation == "rename" && count == 3 && number >= 0) {
         outcome = library.Rename(number, words[2]);
     } else if (operation == "import" && count == 2) {
@@ -233,7 +257,7 @@ int RunMacro(CliContext& context) {
     if (operation == "export") return 0;
     const int index = operation == "rename" ? number : library.Count() - 1;
     std::cout << (operation == "rename" ? "renamed" : "added") << " macro " << index << " \""
-              << library.Names()[index] << "\"\n";
+              << TerminalText(library.Names()[index]) << "\"\n";
     return 0;
 }
 

@@ -73,6 +73,7 @@ int RunMouseValue(CliContext& context, const MouseValue& value) {
     if (!session) return exitCode;
     if (requested) {
         const int result = value.set(*session->mouse, *requested);
+        if (!ReportSaved(context, *session->mouse, hid::DeviceKind::Mouse)) return 1;
         if (!ReportWrite(context, value.written, result, hid::DeviceKind::Mouse)) return 1;
     }
     Print(context, *session, value);

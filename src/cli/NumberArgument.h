@@ -11,6 +11,9 @@ namespace vestra::cli {
 
 // A decimal number from low to high; nothing else in the word.
 std::optional<int> ParseNumber(std::string_view text, int low, int high);
+// Decimal seconds from 0 to high: digits with an optional fraction ("2", "0.5"), nothing else
+// (no sign, exponent, "inf" or "nan").
+std::optional<double> ParseSeconds(std::string_view text, int high);
 // Six hexadecimal digits RRGGBB, with or without a leading '#'.
 std::optional<std::array<uint8_t, 3>> ParseColour(std::string_view text);
 // Six lower-case hexadecimal digits.

@@ -7,6 +7,7 @@
 
 #include "cli/CommandTable.h"
 #include "cli/DeviceSelection.h"
+#include "cli/DeviceSession.h"
 #include "cli/LightRecord.h"
 #include "device/model/CHalvorinHS6533Device.h"
 #include "device/model/CHalvorinMousePadDevice.h"
@@ -45,7 +46,10 @@ int RunPadHeadsetLight(CliContext& context) {
         LightInfoRecord light = device->LightInfo();
         if (!ApplyLightOptions(context, *device, light)) return 2;
         device->SetLightInfo(light);
-        device->SaveProfile();
+        if (!device->SaveProfile()) {
+            ReportSaved(context, *device, selected->kind);
+            return 1;
+        }
         const int result = device->WriteSettings(0);
         if (result != protocol::RESULT_OK) {
             context.PrintError("the profile is saved, but the lighting could not be written: " +

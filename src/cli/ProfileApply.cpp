@@ -8,6 +8,7 @@
 
 #include "cli/KeyboardSession.h"
 #include "cli/MacroWrite.h"
+#include "cli/TerminalText.h"
 #include "profile/ProfileList.h"
 
 namespace vestra::cli {
@@ -68,7 +69,10 @@ int RunProfileApply(CliContext& context) {
     }
     keyboard.LoadProfile();
     if (keyboard.ValidateMacroKeys()) {
-        keyboard.SaveProfile();
+        if (!keyboard.SaveProfile()) {
+            ReportSaved(context, keyboard, hid::DeviceKind::Keyboard);
+            return 1;
+        }
         std::cout << "keys bound to macros that no longer exist got their default function\n";
     }
     if (!ReportWrite(context, "the settings", keyboard.WriteSettings(0, 0))) return 1;
@@ -76,7 +80,7 @@ int RunProfileApply(CliContext& context) {
     if (!ReportWrite(context, "the key map", keyboard.WriteCurrentKeyMap())) return 1;
 
     const std::vector<ProfileEntry> entries = list.Entries();
-    std::cout << "applied profile " << index << " \"" << entries[index].name
+    std::cout << "applied profile " << index << " \"" << TerminalText(entries[index].name)
               << "\" to the keyboard: settings, " << keyboard.CollectUsedMacros().size()
               << " macro(s) and key map\n";
     return 0;

@@ -1,14 +1,18 @@
-#include <charconv>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "cli/CommandTable.h"
+#include "cli/NumberArgument.h"
 #include "cli/ProfileApply.h"
+#include "cli/TerminalText.h"
 #include "hid/DeviceKind.h"
+#include "platform/FolderLock.h"
+#include "profile/JsonFile.h"
 #include "profile/ProfileFolders.h"
 #include "profile/ProfileList.h"
+#include "profile/ProfileNames.h"
 
 namespace vestra::cli {
 namespace {
@@ -19,13 +23,6 @@ std::optional<hid::DeviceKind> ParseKind(std::string_view word) {
     if (word == "pad") return hid::DeviceKind::MousePad;
     if (word == "headset") return hid::DeviceKind::Headset;
     return std::nullopt;
-}
-
-std::optional<int> ParseIndex(std::string_view word) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size() || value < 0) return std::nullopt;
-    return value;
 }
 
 // English for now; the window takes its texts from the language files.
@@ -39,6 +36,10 @@ std::string Reason(ProfileOutcome outcome) {
             return "another profile already has that name";
         case ProfileOutcome::NameBlank:
             return "a profile name cannot be blank";
+        case ProfileOutcome::NameTooLong:
+            return "a profile name has at most " + std::to_string(kMaxNameLength) + " characters";
+        case ProfileOutcome::NameNotText:
+            return "a profile name must be UTF-8 text without control characters";
         case ProfileOutcome::TooManyProfiles:
             return "a device holds at most " + std::to_string(ProfileList::kMaxProfiles) +
                    " profiles";
@@ -47,10 +48,14 @@ std::string Reason(ProfileOutcome outcome) {
         case ProfileOutcome::NotAProfileFile:
             return "the file is not a profile (not JSON, or without \"profilename\" and "
                    "\"profileUUID\")";
+        case ProfileOutcome::OtherKind:
+            return "the file is a profile of another kind of device";
+        case ProfileOutcome::FileUnreadable:
+            return "cannot read " + JsonFile::LastFailure();
         case ProfileOutcome::ProfileUnreadable:
             return "the profile file is missing or does not parse";
         case ProfileOutcome::WriteFailed:
-            return "a file could not be written";
+            return "cannot write " + JsonFile::LastFailure();
     }
     return "unknown failure";
 }
@@ -76,8 +81,8 @@ int PrintList(const CliContext& context, const std::string& kind, const ProfileL
         return 0;
     }
     for (size_t i = 0; i < entries.size(); ++i) {
-        std::cout << (static_cast<int>(i) == selected ? "* " : "  ") << i << "  " << entries[i].name
-                  << "  (" << entries[i].uuid << ")\n";
+        std::cout << (static_cast<int>(i) == selected ? "* " : "  ") << i << "  "
+                  << TerminalText(entries[i].name) << "  (" << entries[i].uuid << ")\n";
     }
     return 0;
 }
@@ -126,6 +131,8 @@ int RunProfile(CliContext& context) {
     }
     const hid::DeviceKind kind = *parsed.kind;
     ProfileList list(KindDataFolder(kind), KindDefaultProfile(kind));
+    // The whole command is one change of the folder: what it prints is what it did.
+    const FolderLock lock(list.DataFolder());
     // What the window does when it sets a device up: the first profile is made on first use.
     if (const ProfileOutcome outcome = list.EnsureProfileList(); outcome != ProfileOutcome::Done) {
         context.PrintError(Reason(outcome));
@@ -135,7 +142,7 @@ int RunProfile(CliContext& context) {
     const std::vector<std::string>& words = parsed.words;
     const std::string& operation = words[0];
     const auto operand = [&](size_t position) -> std::optional<int> {
-        return position < words.size() ? ParseIndex(words[position]) : std::nullopt;
+        return position < words.size() ? ParseNumber(words[position], 0, INT32_MAX) : std::nullopt;
     };
     const size_t count = words.size();
 
@@ -163,7 +170,8 @@ int RunProfile(CliContext& context) {
         target = *operand(1);
         outcome = list.DeleteProfile(target);
         if (outcome == ProfileOutcome::Done) {
-            std::cout << "deleted profile " << target << " \"" << before[target].name << "\"\n";
+            std::cout << "deleted profile " << target << " \"" << TerminalText(before[target].name)
+                      << "\"\n";
             return 0;
         }
     } else if (operation == "select" && count == 2 && operand(1)) {
@@ -189,7 +197,8 @@ int RunProfile(CliContext& context) {
     }
     const std::vector<ProfileEntry> entries = list.Entries();
     if (target < 0) target = static_cast<int>(entries.size()) - 1;
-    std::cout << verb << " profile " << target << " \"" << entries[target].name << "\"\n";
+    std::cout << verb << " profile " << target << " \"" << TerminalText(entries[target].name)
+              << "\"\n";
     return 0;
 }
 

@@ -5,8 +5,10 @@
 #include "cli/CommandTable.h"
 #include "cli/MouseSession.h"
 #include "cli/NumberArgument.h"
+#include "platform/FolderLock.h"
 #include "platform/Paths.h"
 #include "profile/BulletPattern.h"
+#include "profile/JsonFile.h"
 
 namespace vestra::cli {
 namespace {
@@ -120,6 +122,7 @@ int RunShoot(CliContext& context) {
     const std::filesystem::path folder = mouse.DataFolder();
 
     // The files are the source of truth: they are changed first, then the mouse gets all four.
+    const FolderLock lock(folder);
     if (operation == "set") {
         BulletPattern::RestoreBroken(folder, DefaultFolder());
         const std::filesystem::path file = folder / BulletPattern::FileName(*gun);
@@ -129,7 +132,8 @@ int RunShoot(CliContext& context) {
             return 2;
         }
         if (BulletPattern::SaveBullet(file, *bullet, value) != JsonFile::WriteResult::Ok) {
-            context.PrintError("cannot save " + file.string());
+            context.PrintError("cannot save " + JsonFile::LastFailure() +
+                               "; nothing was sent to the mouse");
             return 1;
         }
         Print(context, *gun, *bullet, value);

@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "cli/CommandTable.h"
+#include "cli/NumberArgument.h"
 #include "device/model/CHalvorinKeyboardDevice.h"
 #include "device/model/DeviceManager.h"
 #include "device/model/DeviceView.h"
 
 namespace vestra::cli {
 namespace {
+
+constexpr int kMaxWatchSeconds = 7 * 24 * 3600;
 
 std::atomic<bool> g_interrupted{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
@@ -156,9 +159,8 @@ int RunWatch(CliContext& context) {
     double seconds = -1;  // until interrupted
     const std::vector<std::string>& args = context.args;
     if (args.size() == 2 && args[0] == "--for") {
-        char* end = nullptr;
-        seconds = std::strtod(args[1].c_str(), &end);
-        if (end == args[1].c_str() || *end != '\0' || !(seconds >= 0)) seconds = -2;
+        const std::optional<double> parsed = ParseSeconds(args[1], kMaxWatchSeconds);
+        seconds = parsed ? *parsed : -2;
     }
     if ((!args.empty() && args.size() != 2) || seconds == -2 ||
         (args.size() == 2 && args[0] != "--for")) {

@@ -11,7 +11,7 @@
 namespace vestra::emulator {
 namespace fs = std::filesystem;
 
-DemoSetup::DemoSetup() : m_backend(EmulatedHidBackend::Create()) {}
+DemoSetup::DemoSetup(LockSpan span) : m_backend(EmulatedHidBackend::Create()), m_span(span) {}
 
 DemoSetup::~DemoSetup() {
     if (m_installed) hid::HidBackend::SetDefault(nullptr);
@@ -36,14 +36,21 @@ bool DemoSetup::Start(const std::vector<std::string>& products, std::string& war
     if (plugged.empty()) plugged.assign(std::begin(kAllProducts), std::end(kAllProducts));
 
     const fs::path file = StateFile();
+    m_lock = std::make_unique<FolderLock>(file.parent_path());
     std::string reason;
     if (LoadStateFile(*m_backend, file, reason) == StateLoad::Invalid) {
         std::replace(reason.begin(), reason.end(), '\n', ' ');
         while (!reason.empty() && reason.back() == ' ') reason.pop_back();
-        // The next save replaces the file; keep what was there for whoever wants to look.
+        // The next save replaces the file; keep what was there for whoever wants to look,
+        // beside any copy an earlier break left (the demo lock keeps the name free).
+        std::error_code ec;
         fs::path kept = file;
         kept += ".bad";
-        std::error_code ec;
+        for (int number = 1; fs::symlink_status(kept, ec).type() != fs::file_type::not_found;
+             ++number) {
+            kept = file;
+            kept += ".bad." + std::to_string(number);
+        }
         fs::rename(file, kept, ec);
         warning =
             "demo state " + file.string() + " " + reason + "; starting from the factory state";
@@ -55,6 +62,7 @@ bool DemoSetup::Start(const std::vector<std::string>& products, std::string& war
         }
     }
 
+    if (m_span == LockSpan::LoadAndSave) m_lock.reset();
     for (Product product : plugged) m_backend->Plug(product);
     hid::HidBackend::SetDefault(m_backend.get());
     m_installed = true;
@@ -64,8 +72,10 @@ bool DemoSetup::Start(const std::vector<std::string>& products, std::string& war
 bool DemoSetup::Finish(std::string& error) {
     if (m_installed) hid::HidBackend::SetDefault(nullptr);
     m_installed = false;
-    if (m_keepFile) return true;
-    return SaveStateFile(*m_backend, StateFile(), error);
+    if (!m_lock) m_lock = std::make_unique<FolderLock>(StateFile().parent_path());
+    const bool saved = m_keepFile || SaveStateFile(*m_backend, StateFile(), error);
+    m_lock.reset();
+    return saved;
 }
 
 }  // namespace vestra::emulator

@@ -7,12 +7,18 @@
 #include <vector>
 
 #include "emulator/EmulatedHidBackend.h"
+#include "platform/FolderLock.h"
 
 namespace vestra::emulator {
 
 class DemoSetup {
 public:
-    DemoSetup();
+    // How long the demo folder's FolderLock is held. A command holds it from Start to Finish,
+    // so that commands run one after another and none loses another's changes; the window,
+    // which runs for hours, takes it only while it loads and saves the state.
+    enum class LockSpan { StartToFinish, LoadAndSave };
+
+    explicit DemoSetup(LockSpan span = LockSpan::StartToFinish);
     ~DemoSetup();  // restores the default backend if Finish was not reached
     DemoSetup(const DemoSetup&) = delete;
     DemoSetup& operator=(const DemoSetup&) = delete;
@@ -33,6 +39,8 @@ public:
 
 private:
     std::shared_ptr<EmulatedHidBackend> m_backend;
+    LockSpan m_span;
+    std::unique_ptr<FolderLock> m_lock;
     bool m_installed = false;
     bool m_keepFile = false;  // an invalid state file that could not be moved aside
 };

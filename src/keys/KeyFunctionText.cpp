@@ -118,7 +118,9 @@ struct Options {
     }
     // Takes an allowed option; an option outside the allowed names is an error.
     bool Only(std::initializer_list<std::string_view> names, std::string& error) const {
-        for (const auto& [name, value] : items) {
+        for (const auto& item : items) {
+            // A named variable, not a structured binding: clang 14 cannot capture those.
+            const std::string_view name = item.first;
             if (std::none_of(names.begin(), names.end(),
                              [&](std::string_view allowed) { return SameText(allowed, name); })) {
                 error = "unknown option '" + std::string(name) + "'";

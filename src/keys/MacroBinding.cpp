@@ -53,17 +53,6 @@ std::vector<int> CollectUsedMacros(std::span<const KeyAssignmentPair> keys, int 
     return RenumberMacroKeys(keys, macroCount).usedMacros;
 }
 
-bool ValidateMacroKeys(std::span<KeyAssignmentPair> keys, int macroCount) {
-    bool changed = false;
-    for (KeyAssignmentPair& key : keys) {
-        if (IsMacroBinding(key.current) && !PlayedMacro(key.current, macroCount)) {
-            std::copy(std::begin(key.defaults.code), std::end(key.defaults.code), key.current.code);
-            changed = true;
-        }
-    }
-    return changed;
-}
-
 MacroImageBuild BuildMacroImage(const MacroLibrary& library, std::span<const int> usedMacros,
                                 size_t capacityBytes, MacroImageRules rules) {
     std::vector<protocol::MacroImageMacro> macros;

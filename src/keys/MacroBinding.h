@@ -26,9 +26,6 @@ struct MacroKeyMap {
 MacroKeyMap RenumberMacroKeys(std::span<const KeyAssignmentPair> keys, int macroCount);
 // The usedMacros of RenumberMacroKeys, so that the image and the key table agree.
 std::vector<int> CollectUsedMacros(std::span<const KeyAssignmentPair> keys, int macroCount);
-// Gives every key playing a macro number not below macroCount its default code; true when any
-// key changed.
-bool ValidateMacroKeys(std::span<KeyAssignmentPair> keys, int macroCount);
 
 // The mouse refuses a macro longer than this.
 inline constexpr size_t kMaxMouseMacroEvents = 250;

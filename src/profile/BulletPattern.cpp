@@ -4,11 +4,10 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 
 #include "platform/DebugLog.h"
+#include "platform/FolderLock.h"
+#include "profile/BrokenFile.h"
 #include "profile/JsonAccess.h"
 
 namespace vestra {
@@ -41,28 +40,6 @@ T Clamped(const Json::Value& event, const char* key, int64_t maximum) {
     return static_cast<T>(std::clamp<int64_t>(json::ToInt(json::Member(event, key)), 0, maximum));
 }
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Through a temporary file renamed over the target, so a failed copy leaves the old file.
-bool WriteText(const fs::path& path, const std::string& text) {
-    fs::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) return false;
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) fs::remove(temporary, error);
-    return !error;
-}
-
 }  // namespace
 
 std::string BulletPattern::FileName(int gun) {
@@ -89,6 +66,7 @@ Bullet BulletPattern::LoadBullet(const fs::path& file, int bullet) {
 JsonFile::WriteResult BulletPattern::SaveBullet(const fs::path& file, int bullet,
                                                 const Bullet& value) {
     if (bullet < 0 || bullet >= kBulletCount) return JsonFile::WriteResult::CreateFailed;
+    const FolderLock lock = FolderLock::ForFile(file);
     Json::Value document = JsonFile::Read(file);
     Json::Value& events = json::MemberForWrite(document, "Events");
     const int first = bullet * kEventsPerBullet;
@@ -107,20 +85,29 @@ JsonFile::WriteResult BulletPattern::SaveBullet(const fs::path& file, int bullet
 }
 
 bool BulletPattern::Restore(const fs::path& dataFolder, const fs::path& defaultFolder, int gun) {
-    const std::string text = ReadText(defaultFolder / FileName(gun));
-    if (text.empty()) {
+    Json::Value factory;
+    if (JsonFile::Read(defaultFolder / FileName(gun), factory) != JsonFile::ReadStatus::Ok) {
         DebugLog::Printf("factory bullet pattern %d is missing", gun);
         return false;
     }
-    return WriteText(dataFolder / FileName(gun), text);
+    const FolderLock lock(dataFolder);
+    return JsonFile::Write(dataFolder / FileName(gun), factory) == JsonFile::WriteResult::Ok;
 }
 
 int BulletPattern::RestoreBroken(const fs::path& dataFolder, const fs::path& defaultFolder) {
+    const FolderLock lock(dataFolder);
     int restored = 0;
     for (int gun = 0; gun < kGunCount; ++gun) {
+        const fs::path file = dataFolder / FileName(gun);
         Json::Value document;
-        if (JsonFile::Read(dataFolder / FileName(gun), document) == JsonFile::ReadStatus::Ok) {
+        const JsonFile::ReadStatus status = JsonFile::Read(file, document);
+        if (status == JsonFile::ReadStatus::Ok && json::Member(document, "Events").isArray()) {
             continue;
+        }
+        // The user's bullets may still be read out of a damaged file by hand.
+        if (status != JsonFile::ReadStatus::Missing) {
+            BrokenFile::KeepAside(file, "is not a bullet pattern",
+                                  "gun " + std::to_string(gun) + " gets its factory pattern");
         }
         if (Restore(dataFolder, defaultFolder, gun)) ++restored;
     }

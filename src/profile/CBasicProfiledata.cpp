@@ -3,8 +3,10 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/DebugLog.h"
+#include "platform/FolderLock.h"
+#include "profile/BrokenFile.h"
 #include "profile/JsonAccess.h"
+#include "profile/JsonMerge.h"
 #include "profile/SafeFileName.h"
 
 namespace vestra {
@@ -45,20 +47,29 @@ void CBasicProfiledata::SetDeviceIndex(int index) {
 
 Json::Value CBasicProfiledata::LoadInto(Json::Value& entry, const fs::path& path) const {
     Json::Value document;
+    entry = EntryOf(JsonFile::Read(path), m_deviceIndex);
+    // Reading needs no lock (files are replaced whole); a repair is a read-modify-write. The
+    // lock is taken only then, so that reading the shipped defaults leaves their folder alone.
+    if (entry.isObject()) return entry;
+    const FolderLock lock = FolderLock::ForFile(path);
     const JsonFile::ReadStatus status = JsonFile::Read(path, document);
     entry = EntryOf(document, m_deviceIndex);
-    if (entry.isNull()) {
+    if (!entry.isObject()) {
         entry = EntryOf(JsonFile::Read(m_defaultPath), m_deviceIndex);
         // A file that is there but is not a profile document is about to be replaced; it may
         // hold the user's settings behind a typing error, so it is kept aside, not lost.
-        if (status == JsonFile::ReadStatus::Invalid ||
-            (status == JsonFile::ReadStatus::Ok && !document.isObject())) {
-            fs::path kept = path;
-            kept += ".broken";
-            std::error_code ec;
-            fs::rename(path, kept, ec);
-            DebugLog::Printf("profile %s does not parse; kept as %s", path.c_str(), kept.c_str());
+        const Json::Value& devices = Member(document, "Device");
+        const bool wrongShape = !document.isObject() || (!devices.isNull() && !devices.isArray()) ||
+                                !EntryOf(document, m_deviceIndex).isNull();
+        if (status == JsonFile::ReadStatus::Invalid || status == JsonFile::ReadStatus::Refused ||
+            (status == JsonFile::ReadStatus::Ok && wrongShape)) {
+            BrokenFile::KeepAside(
+                path,
+                status == JsonFile::ReadStatus::Ok ? "is not a profile" : "is not a profile file",
+                "the profile starts again from the default settings");
+            document = Json::Value();
         }
+        if (!document.isObject()) document = Json::Value(Json::objectValue);
         json::ElementForWrite(json::MemberForWrite(document, "Device"), m_deviceIndex) = entry;
         JsonFile::Write(path, document);
     }
@@ -66,7 +77,8 @@ Json::Value CBasicProfiledata::LoadInto(Json::Value& entry, const fs::path& path
 }
 
 Json::Value CBasicProfiledata::LoadEntry(const fs::path& path) {
-    return LoadInto(m_entry, path);
+    m_savedEntry = LoadInto(m_entry, path);
+    return m_entry;
 }
 
 Json::Value CBasicProfiledata::LoadSideEntry(const fs::path& path) {
@@ -78,13 +90,25 @@ Json::Value CBasicProfiledata::LoadLightConfig(const fs::path& path) {
     return m_lightConfig;
 }
 
-JsonFile::WriteResult CBasicProfiledata::SaveEntry() const {
-    return WriteEntryTo(m_entry, m_profilePath);
+JsonFile::WriteResult CBasicProfiledata::SaveEntry() {
+    if (m_profilePath.empty()) return JsonFile::WriteResult::CreateFailed;
+    const FolderLock lock = FolderLock::ForFile(m_profilePath);
+    // Another program may have changed the file since it was read; its changes are kept.
+    Json::Value document = JsonFile::Read(m_profilePath);
+    const Json::Value merged =
+        json::MergeChanges(m_savedEntry, m_entry, EntryOf(document, m_deviceIndex));
+    if (!document.isObject()) document = Json::Value(Json::objectValue);
+    json::ElementForWrite(json::MemberForWrite(document, "Device"), m_deviceIndex) = merged;
+    const JsonFile::WriteResult result = JsonFile::Write(m_profilePath, document);
+    if (result == JsonFile::WriteResult::Ok) m_entry = m_savedEntry = merged;
+    return result;
 }
 
 JsonFile::WriteResult CBasicProfiledata::WriteEntryTo(const Json::Value& entry,
                                                       const fs::path& path) const {
+    const FolderLock lock = FolderLock::ForFile(path);
     Json::Value document = JsonFile::Read(path);
+    if (!document.isObject()) document = Json::Value(Json::objectValue);
     json::ElementForWrite(json::MemberForWrite(document, "Device"), m_deviceIndex) = entry;
     return JsonFile::Write(path, document);
 }

@@ -40,8 +40,10 @@ public:
     const Json::Value& Entry() const { return m_entry; }
 
     // Each reads the file, replaces "Device"[index] and writes the whole document back, so the
-    // file's other keys and entries stay.
-    JsonFile::WriteResult SaveEntry() const;
+    // file's other keys and entries stay. SaveEntry writes only what changed since the entry
+    // was loaded or last saved: what another program changed in the file meanwhile stays, and
+    // the working entry then holds both.
+    JsonFile::WriteResult SaveEntry();
     JsonFile::WriteResult WriteEntryTo(const Json::Value& entry,
                                        const std::filesystem::path& path) const;
     JsonFile::WriteResult SaveSideEntryTo(const std::filesystem::path& path) const;
@@ -81,6 +83,7 @@ private:
     std::filesystem::path m_defaultPath;
     std::filesystem::path m_lightConfigPath;
     LightInfoRecord m_lightInfo{};  // picks the custom effect
+    Json::Value m_savedEntry;       // the working entry as the file last held it
     Json::Value m_sideEntry;
     Json::Value m_lightConfig;
 };

@@ -9,24 +9,24 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "platform/DebugLog.h"
+#include "platform/RegularFile.h"
 
 namespace vestra {
 namespace fs = std::filesystem;
 namespace {
 
-bool ReadWholeFile(const fs::path& path, std::string& text) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    DebugLog::Printf("readjsonFile 错误吗：：%d", file ? 0 : errno);
-    if (!file) return false;
-    char buffer[65536];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
-    const bool complete = !std::ferror(file);
-    std::fclose(file);
-    return complete;
+thread_local std::string t_lastFailure;
+
+void SetFailure(const fs::path& path, const std::string& reason) {
+    t_lastFailure = path.string() + ": " + reason;
+}
+
+void SetFailure(const fs::path& path, int error) {
+    SetFailure(path, std::strerror(error));
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -82,6 +82,27 @@ bool HasNulInMemberName(const Json::Value& value) {
     return false;
 }
 
+// The file a write replaces: path itself, or for a symbolic link the file it names (followed
+// through further links), so that the link stays. False, with the failure set, when that is
+// something other than a regular file, which a rename would replace by one.
+bool ResolveTarget(const fs::path& path, fs::path& resolved) {
+    resolved = path;
+    std::error_code ec;
+    for (int depth = 0; depth < 40 && fs::is_symlink(resolved, ec); ++depth) {
+        const fs::path next = fs::read_symlink(resolved, ec);
+        if (ec) break;
+        resolved = next.is_absolute() ? next : resolved.parent_path() / next;
+    }
+    const fs::file_status status = fs::symlink_status(resolved, ec);
+    if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular) {
+        return true;
+    }
+    SetFailure(path, status.type() == fs::file_type::directory
+                         ? "is a folder, not a file"
+                         : "not a regular file; it is left as it is");
+    return false;
+}
+
 }  // namespace
 
 Json::Value JsonFile::Read(const fs::path& path) {
@@ -93,11 +114,24 @@ Json::Value JsonFile::Read(const fs::path& path) {
 JsonFile::ReadStatus JsonFile::Read(const fs::path& path, Json::Value& document) {
     document = Json::Value();
     std::string text;
-    if (!ReadWholeFile(path, text) || text.empty()) {
+    std::string reason;
+    const RegularFileRead read = ReadRegularFile(path, kMaxBytes, text, reason);
+    DebugLog::Printf("readjsonFile 错误吗：：%d", read == RegularFileRead::Ok ? 0 : errno);
+    if (read == RegularFileRead::Refused) {
+        SetFailure(path, reason);
+        return ReadStatus::Refused;
+    }
+    if (read == RegularFileRead::Missing || text.empty()) {
         DebugLog::Write(path.string());
         return ReadStatus::Missing;
     }
-    return Parse(text, document) ? ReadStatus::Ok : ReadStatus::Invalid;
+    if (Parse(text, document)) return ReadStatus::Ok;
+    SetFailure(path, "not valid JSON");
+    return ReadStatus::Invalid;
+}
+
+const std::string& JsonFile::LastFailure() {
+    return t_lastFailure;
 }
 
 bool JsonFile::Parse(std::string_view text, Json::Value& document) {
@@ -128,12 +162,16 @@ std::string JsonFile::Styled(const Json::Value& value) {
 }
 #pragma GCC diagnostic pop
 
-JsonFile::WriteResult JsonFile::Write(const fs::path& path, const Json::Value& value) {
+JsonFile::WriteResult JsonFile::Write(const fs::path& target, const Json::Value& value) {
+    fs::path path;
+    if (!ResolveTarget(target, path)) return WriteResult::Refused;
     const std::string text = Styled(value);
     fs::path temporary;
     const int fd = CreateTemporary(path, temporary);
     if (fd < 0) {
-        DebugLog::Printf("writejsonFile %s: cannot create (errno %d)", path.c_str(), errno);
+        const int error = errno;
+        SetFailure(path, error);
+        DebugLog::Printf("writejsonFile %s: cannot create (errno %d)", path.c_str(), error);
         return WriteResult::CreateFailed;
     }
     // A replaced file keeps its permissions.
@@ -145,12 +183,14 @@ JsonFile::WriteResult JsonFile::Write(const fs::path& path, const Json::Value& v
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         ::unlink(temporary.c_str());
+        SetFailure(path, writeErrno);
         DebugLog::Printf("writejsonFile %s: write failed (errno %d)", path.c_str(), writeErrno);
         return WriteResult::WriteFailed;
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int renameErrno = errno;
         ::unlink(temporary.c_str());
+        SetFailure(path, renameErrno);
         DebugLog::Printf("writejsonFile %s: rename failed (errno %d)", path.c_str(), renameErrno);
         return WriteResult::ReplaceFailed;
     }

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "platform/DebugLog.h"
+#include "platform/FolderLock.h"
+#include "profile/BrokenFile.h"
 #include "profile/JsonAccess.h"
 #include "profile/ProfileList.h"
 #include "profile/ProfileNames.h"
@@ -77,8 +79,9 @@ std::vector<KeyAssignmentPair> KeysOf(const Json::Value& profile) {
     return keys;
 }
 
-// Renumbers the "Assignment" of each key of a profile document; true when any changed.
-bool RenumberProfile(Json::Value& profile, int deleted) {
+// Changes the "Assignment" of each key of a profile document; true when any changed.
+bool ChangeProfileKeys(Json::Value& profile,
+                       const std::function<bool(std::span<KeyAssignmentPair>)>& change) {
     const int size = json::ArraySize(KeyListOf(profile));
     if (size == 0) return false;
     // Device, its entry 0 and the key list all exist with the right types here.
@@ -87,7 +90,7 @@ bool RenumberProfile(Json::Value& profile, int deleted) {
     for (int i = 0; i < size; ++i) {
         Json::Value& element = list[static_cast<Json::ArrayIndex>(i)];
         KeyAssignmentPair key = PairFromJson(i, element);
-        if (RenumberKeysAfterMacroDelete(std::span(&key, 1), deleted)) {
+        if (change(std::span(&key, 1))) {
             element["Assignment"] = KeyToJson(key.current);
             changed = true;
         }
@@ -115,6 +118,17 @@ bool KeysUseMacro(std::span<const KeyAssignmentPair> keys, int macro) {
     return false;
 }
 
+bool ValidateMacroKeys(std::span<KeyAssignmentPair> keys, int macroCount) {
+    bool changed = false;
+    for (KeyAssignmentPair& key : keys) {
+        if (IsMacroBinding(key.current) && key.current.code[1] >= macroCount) {
+            std::copy(std::begin(key.defaults.code), std::end(key.defaults.code), key.current.code);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 bool RenumberKeysAfterMacroDelete(std::span<KeyAssignmentPair> keys, int deleted) {
     bool changed = false;
     for (KeyAssignmentPair& key : keys) {
@@ -131,6 +145,24 @@ bool RenumberKeysAfterMacroDelete(std::span<KeyAssignmentPair> keys, int deleted
     return changed;
 }
 
+namespace {
+
+MacroOutcome NameOutcome(std::string_view name) {
+    switch (CheckName(name)) {
+        case NameCheck::Ok:
+            return MacroOutcome::Done;
+        case NameCheck::Blank:
+            return MacroOutcome::NameBlank;
+        case NameCheck::TooLong:
+            return MacroOutcome::NameTooLong;
+        case NameCheck::NotText:
+            return MacroOutcome::NameNotText;
+    }
+    return MacroOutcome::NameNotText;
+}
+
+}  // namespace
+
 MacroLibrary::MacroLibrary(fs::path dataFolder, WallClock clock)
     : m_dataFolder(std::move(dataFolder)), m_clock(std::move(clock)) {}
 
@@ -145,7 +177,17 @@ fs::path MacroLibrary::FileOfGuid(const std::string& guid) const {
 void MacroLibrary::Load() {
     Json::Value document;
     m_status = JsonFile::Read(LibraryPath(), document);
-    if (m_status == JsonFile::ReadStatus::Ok && !document.isObject()) {
+    std::error_code ec;
+    const Json::Value& info = MacroInfo(document);
+    bool wellFormed = document.isObject() && (info.isNull() || info.isArray());
+    for (int i = 0; wellFormed && i < json::ArraySize(info); ++i) {
+        const Json::Value& entry = json::Element(info, i);
+        wellFormed =
+            json::Member(entry, "MacroName").isString() && json::Member(entry, "Guid").isString();
+    }
+    // An emptied file lost the list as surely as a broken one.
+    if ((m_status == JsonFile::ReadStatus::Ok && !wellFormed) ||
+        (m_status == JsonFile::ReadStatus::Missing && fs::exists(LibraryPath(), ec))) {
         m_status = JsonFile::ReadStatus::Invalid;
     }
     m_document = m_status == JsonFile::ReadStatus::Ok ? document : Json::Value(Json::objectValue);
@@ -176,13 +218,10 @@ fs::path MacroLibrary::MacroFilePath(int index) const {
 MacroOutcome MacroLibrary::WriteLibrary(const Json::Value& document) {
     // A library file that does not parse may hold the user's macro list behind a typing
     // error; it is kept aside rather than overwritten.
-    if (m_status == JsonFile::ReadStatus::Invalid) {
-        fs::path kept = LibraryPath();
-        kept += ".broken";
-        std::error_code ec;
-        fs::rename(LibraryPath(), kept, ec);
-        DebugLog::Printf("macro library %s does not parse; kept as %s", LibraryPath().c_str(),
-                         kept.c_str());
+    if (m_status == JsonFile::ReadStatus::Invalid || m_status == JsonFile::ReadStatus::Refused) {
+        BrokenFile::KeepAside(LibraryPath(), "is not a macro list",
+                              "a new list replaces it (keys bound to its macros get their "
+                              "default function)");
     }
     if (JsonFile::Write(LibraryPath(), document) != JsonFile::WriteResult::Ok) {
         return MacroOutcome::WriteFailed;
@@ -202,13 +241,28 @@ std::string MacroLibrary::MakeGuid() const {
     }
 }
 
-MacroOutcome MacroLibrary::AddMacro(Json::Value macroFile) {
+MacroOutcome MacroLibrary::AddMacro(Json::Value macroFile, std::string_view wanted) {
+    const FolderLock lock(m_dataFolder);
     Load();
     if (Count() >= kMaxMacros) return MacroOutcome::TooManyMacros;
+    if (const MacroOutcome check = wanted.empty() ? MacroOutcome::Done : NameOutcome(wanted);
+        check != MacroOutcome::Done) {
+        return check;
+    }
+    if (!wanted.empty() && IsNameTaken(wanted, Names())) return MacroOutcome::NameTaken;
     std::error_code ec;
     fs::create_directories(m_dataFolder, ec);
 
-    const std::string name = NextMacroName(Names());
+    // Keys still bound to macros the library no longer has (it was lost or damaged) would
+    // play the new macro at that number; they get their default function first.
+    const int count = Count();
+    std::vector<ChangedProfile> cleared;
+    const KeyChange clearLost = [count](std::span<KeyAssignmentPair> keys) {
+        return ValidateMacroKeys(keys, count);
+    };
+    if (!ChangeEveryProfile(clearLost, cleared)) return MacroOutcome::WriteFailed;
+
+    const std::string name = wanted.empty() ? NextMacroName(Names()) : std::string(wanted);
     const std::string guid = MakeGuid();
     json::MemberForWrite(macroFile, "MacroName") = name;
     json::MemberForWrite(macroFile, "Guid") = guid;
@@ -231,22 +285,32 @@ MacroOutcome MacroLibrary::AddMacro(Json::Value macroFile) {
 }
 
 MacroOutcome MacroLibrary::Add() {
-    return AddMacro(EmptyMacroFile());
+    return AddMacro(EmptyMacroFile(), {});
+}
+
+MacroOutcome MacroLibrary::Add(std::string_view name) {
+    if (name.empty()) return MacroOutcome::NameBlank;
+    return AddMacro(EmptyMacroFile(), name);
 }
 
 MacroOutcome MacroLibrary::Import(const fs::path& file) {
     Json::Value content;
-    if (JsonFile::Read(file, content) != JsonFile::ReadStatus::Ok ||
-        !json::Member(content, "Events").isArray()) {
-        return MacroOutcome::NotAMacroFile;
+    const JsonFile::ReadStatus status = JsonFile::Read(file, content);
+    if (status == JsonFile::ReadStatus::Refused) return MacroOutcome::FileUnreadable;
+    const Json::Value& events = json::Member(content, "Events");
+    if (status != JsonFile::ReadStatus::Ok || !events.isArray()) return MacroOutcome::NotAMacroFile;
+    if (json::ArraySize(events) > kMaxEvents) return MacroOutcome::TooManyEvents;
+    for (int i = 0; i < json::ArraySize(events); ++i) {
+        if (!MacroEventFromJson(json::Element(events, i))) return MacroOutcome::NotAMacroFile;
     }
-    return AddMacro(std::move(content));
+    return AddMacro(std::move(content), {});
 }
 
 MacroOutcome MacroLibrary::Rename(int index, std::string_view name) {
+    const FolderLock lock(m_dataFolder);
     Load();
     if (!IsInLibrary(index)) return MacroOutcome::NoSuchMacro;
-    if (IsBlankName(name)) return MacroOutcome::NameBlank;
+    if (const MacroOutcome check = NameOutcome(name); check != MacroOutcome::Done) return check;
     if (IsNameTaken(name, Names(), index)) return MacroOutcome::NameTaken;
     Json::Value document = m_document;
     json::MemberForWrite(document["MacroInfo"][static_cast<Json::ArrayIndex>(index)], "MacroName") =
@@ -254,20 +318,8 @@ MacroOutcome MacroLibrary::Rename(int index, std::string_view name) {
     return WriteLibrary(document);
 }
 
-MacroDeleteResult MacroLibrary::Delete(int index) {
-    Load();
-    if (!IsInLibrary(index)) return {MacroOutcome::NoSuchMacro, 0};
-
-    struct ChangedProfile {
-        fs::path path;
-        Json::Value original;
-    };
-    std::vector<ChangedProfile> changed;
-    const auto putBack = [&changed] {
-        for (const ChangedProfile& profile : changed)
-            JsonFile::Write(profile.path, profile.original);
-    };
-
+bool MacroLibrary::ChangeEveryProfile(const KeyChange& change,
+                                      std::vector<ChangedProfile>& changed) const {
     const ProfileList profiles(m_dataFolder, fs::path());
     std::set<fs::path> visited;  // a hand-edited list may name one file twice
     const int profileCount = profiles.ProfileCount();
@@ -276,21 +328,38 @@ MacroDeleteResult MacroLibrary::Delete(int index) {
         if (path.empty() || !visited.insert(path).second) continue;
         Json::Value original;
         if (JsonFile::Read(path, original) != JsonFile::ReadStatus::Ok) continue;
-        Json::Value renumbered = original;
-        if (!RenumberProfile(renumbered, index)) continue;
-        if (JsonFile::Write(path, renumbered) != JsonFile::WriteResult::Ok) {
-            putBack();
-            return {MacroOutcome::WriteFailed, 0};
+        Json::Value edited = original;
+        if (!ChangeProfileKeys(edited, change)) continue;
+        if (JsonFile::Write(path, edited) != JsonFile::WriteResult::Ok) {
+            PutBack(changed);
+            return false;
         }
         changed.push_back({path, std::move(original)});
     }
+    return true;
+}
+
+void MacroLibrary::PutBack(const std::vector<ChangedProfile>& changed) {
+    for (const ChangedProfile& profile : changed) JsonFile::Write(profile.path, profile.original);
+}
+
+MacroDeleteResult MacroLibrary::Delete(int index) {
+    const FolderLock lock(m_dataFolder);
+    Load();
+    if (!IsInLibrary(index)) return {MacroOutcome::NoSuchMacro, 0};
+
+    std::vector<ChangedProfile> changed;
+    const KeyChange renumber = [index](std::span<KeyAssignmentPair> keys) {
+        return RenumberKeysAfterMacroDelete(keys, index);
+    };
+    if (!ChangeEveryProfile(renumber, changed)) return {MacroOutcome::WriteFailed, 0};
 
     const std::string guid = GuidAt(index);
     Json::Value document = m_document;
     Json::Value removed;
     document["MacroInfo"].removeIndex(static_cast<Json::ArrayIndex>(index), &removed);
     if (WriteLibrary(document) != MacroOutcome::Done) {
-        putBack();
+        PutBack(changed);
         return {MacroOutcome::WriteFailed, 0};
     }
     // A hand-edited library may name one file twice; the file stays while anything names it.
@@ -316,6 +385,7 @@ std::vector<MacroEvent> MacroLibrary::LoadEvents(int index) const {
 }
 
 MacroOutcome MacroLibrary::SaveEvents(int index, std::span<const MacroEvent> events) {
+    const FolderLock lock(m_dataFolder);
     Load();
     const fs::path file = MacroFilePath(index);
     if (file.empty()) return MacroOutcome::NoSuchMacro;
@@ -330,6 +400,7 @@ MacroOutcome MacroLibrary::SaveEvents(int index, std::span<const MacroEvent> eve
 }
 
 MacroOutcome MacroLibrary::Export(int index, const fs::path& target) const {
+    const FolderLock lock(m_dataFolder);
     const fs::path file = MacroFilePath(index);
     if (file.empty()) return MacroOutcome::NoSuchMacro;
     Json::Value document;

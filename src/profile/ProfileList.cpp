@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/FolderLock.h"
+#include "profile/BrokenFile.h"
 #include "profile/JsonAccess.h"
 #include "profile/JsonFile.h"
 #include "profile/ProfileNames.h"
@@ -51,6 +53,31 @@ Json::Value NewElement(const std::string& name, const std::string& uuid) {
     return element;
 }
 
+// A profile of this kind has no setting the kind's default entry lacks, and as many keys.
+bool IsSameKind(const Json::Value& entry, const Json::Value& defaults) {
+    if (!entry.isObject()) return false;
+    if (!defaults.isObject()) return true;  // nothing to compare with
+    for (const std::string& name : entry.getMemberNames()) {
+        if (!defaults.isMember(name)) return false;
+    }
+    const Json::Value& keys = json::Member(entry, "KeyList");
+    return keys.isNull() || json::ArraySize(keys) == json::ArraySize(defaults["KeyList"]);
+}
+
+ProfileOutcome NameOutcome(std::string_view name) {
+    switch (CheckName(name)) {
+        case NameCheck::Ok:
+            return ProfileOutcome::Done;
+        case NameCheck::Blank:
+            return ProfileOutcome::NameBlank;
+        case NameCheck::TooLong:
+            return ProfileOutcome::NameTooLong;
+        case NameCheck::NotText:
+            return ProfileOutcome::NameNotText;
+    }
+    return ProfileOutcome::NameNotText;
+}
+
 void SetRootNames(Json::Value& document, const std::string& name, const std::string& uuid) {
     json::MemberForWrite(document, "profilename") = name;
     json::MemberForWrite(document, "profileUUID") = uuid;
@@ -93,14 +120,34 @@ std::string ProfileList::MakeProfileUuid(const Json::Value& list) const {
 }
 
 ProfileOutcome ProfileList::EnsureProfileList() {
+    const FolderLock lock(m_dataFolder);
     std::error_code ec;
     fs::create_directories(m_dataFolder, ec);
     Json::Value list;
-    if (JsonFile::Read(ListPath(), list) == JsonFile::ReadStatus::Invalid) {
+    const JsonFile::ReadStatus status = JsonFile::Read(ListPath(), list);
+    const Json::Value& elements = Elements(list);
+    bool wellFormed = list.isObject() && (elements.isNull() || elements.isArray());
+    for (int i = 0; wellFormed && i < json::ArraySize(elements); ++i) {
+        const Json::Value& element = json::Element(elements, i);
+        wellFormed = element.isObject() && json::Member(element, "profilename").isString() &&
+                     json::Member(element, "profileUUID").isString();
+    }
+    // A list that is a plain file of a sound size but cannot be read (no permission, an I/O
+    // error) is not damaged; replacing it would lose it.
+    if (status == JsonFile::ReadStatus::Refused && fs::is_regular_file(ListPath(), ec) &&
+        fs::file_size(ListPath(), ec) <= JsonFile::kMaxBytes) {
+        return ProfileOutcome::FileUnreadable;
+    }
+    const bool emptied = status == JsonFile::ReadStatus::Missing && fs::exists(ListPath(), ec);
+    if (status == JsonFile::ReadStatus::Invalid || status == JsonFile::ReadStatus::Refused ||
+        (status == JsonFile::ReadStatus::Ok && !wellFormed) || emptied) {
         // The profile files stay; the broken list is kept so that their names can be recovered.
-        fs::path kept = ListPath();
-        kept += ".broken";
-        fs::rename(ListPath(), kept, ec);
+        BrokenFile::KeepAside(ListPath(),
+                              emptied                              ? "is empty"
+                              : status == JsonFile::ReadStatus::Ok ? "is not a profile list"
+                                                                   : "does not parse",
+                              "a new list with one profile replaces it");
+        list = Json::Value(Json::objectValue);
     }
     if (!list.isObject()) list = Json::Value(Json::objectValue);
     if (json::ArraySize(Elements(list)) > 0) return ProfileOutcome::Done;
@@ -146,6 +193,7 @@ fs::path ProfileList::ProfilePathAt(int index) const {
 }
 
 ProfileOutcome ProfileList::SelectProfile(int index) {
+    const FolderLock lock(m_dataFolder);
     Json::Value list = ReadList();
     if (!IsInList(list, index)) return ProfileOutcome::NoSuchProfile;
     list["profileselect"] = index;
@@ -174,28 +222,47 @@ ProfileOutcome ProfileList::AppendProfile(Json::Value document, const std::strin
 }
 
 ProfileOutcome ProfileList::AddProfile() {
+    const FolderLock lock(m_dataFolder);
     const Json::Value list = ReadList();
     if (json::ArraySize(Elements(list)) >= kMaxProfiles) return ProfileOutcome::TooManyProfiles;
     return AppendProfile(JsonFile::Read(m_defaultFile), NextAddName(Names(list)), true);
 }
 
 ProfileOutcome ProfileList::CopyProfile(int source) {
+    const FolderLock lock(m_dataFolder);
     const Json::Value list = ReadList();
     if (!IsInList(list, source)) return ProfileOutcome::NoSuchProfile;
     const fs::path sourceFile = FileOf(UuidAt(list, source));
     Json::Value document = sourceFile.empty() ? Json::Value() : JsonFile::Read(sourceFile);
-    return AppendProfile(std::move(document), NextCopyName(NameAt(list, source), Names(list)),
-                         false);
+    const std::string name = NextCopyName(NameAt(list, source), Names(list));
+    if (const ProfileOutcome check = NameOutcome(name); check != ProfileOutcome::Done) return check;
+    return AppendProfile(std::move(document), name, false);
 }
 
 ProfileOutcome ProfileList::ImportProfile(const fs::path& file) {
     Json::Value document;
-    if (JsonFile::Read(file, document) != JsonFile::ReadStatus::Ok ||
-        json::Member(document, "profilename").isNull() ||
-        json::Member(document, "profileUUID").isNull()) {
+    const JsonFile::ReadStatus status = JsonFile::Read(file, document);
+    if (status == JsonFile::ReadStatus::Refused) return ProfileOutcome::FileUnreadable;
+    const Json::Value& devices = json::Member(document, "Device");
+    if (status != JsonFile::ReadStatus::Ok || !json::Member(document, "profilename").isString() ||
+        !json::Member(document, "profileUUID").isString() ||
+        !(devices.isNull() || devices.isArray())) {
         return ProfileOutcome::NotAProfileFile;
     }
+    const Json::Value& entry = json::Element(devices, 0);
+    if (!entry.isNull() &&
+        !IsSameKind(entry,
+                    json::Element(json::Member(JsonFile::Read(m_defaultFile), "Device"), 0))) {
+        return ProfileOutcome::OtherKind;
+    }
+    const FolderLock lock(m_dataFolder);
+    // A file name that breaks the rule gives no name at all: nothing to derive one from.
+    if (const ProfileOutcome check = NameOutcome(file.stem().string());
+        check != ProfileOutcome::Done) {
+        return check;
+    }
     const std::string name = NextImportName(file.stem().string(), Names(ReadList()));
+    if (const ProfileOutcome check = NameOutcome(name); check != ProfileOutcome::Done) return check;
     const ProfileOutcome outcome = AppendProfile(std::move(document), name, false);
     // A profile file with an empty identifier, which older versions could leave behind.
     std::error_code ec;
@@ -204,6 +271,7 @@ ProfileOutcome ProfileList::ImportProfile(const fs::path& file) {
 }
 
 ProfileOutcome ProfileList::DeleteProfile(int index) {
+    const FolderLock lock(m_dataFolder);
     Json::Value list = ReadList();
     if (!IsInList(list, index)) return ProfileOutcome::NoSuchProfile;
     if (json::ArraySize(Elements(list)) <= 1) return ProfileOutcome::LastProfile;
@@ -226,9 +294,10 @@ ProfileOutcome ProfileList::DeleteProfile(int index) {
 }
 
 ProfileOutcome ProfileList::RenameProfile(int index, std::string_view name) {
+    const FolderLock lock(m_dataFolder);
     Json::Value list = ReadList();
     if (!IsInList(list, index)) return ProfileOutcome::NoSuchProfile;
-    if (IsBlankName(name)) return ProfileOutcome::NameBlank;
+    if (const ProfileOutcome check = NameOutcome(name); check != ProfileOutcome::Done) return check;
     if (IsNameTaken(name, Names(list), index)) return ProfileOutcome::NameTaken;
 
     const std::string newName(name);
@@ -252,6 +321,7 @@ ProfileOutcome ProfileList::RenameProfile(int index, std::string_view name) {
 }
 
 ProfileOutcome ProfileList::ResetProfile(int index, hid::DeviceKind kind) {
+    const FolderLock lock(m_dataFolder);
     const Json::Value list = ReadList();
     if (!IsInList(list, index)) return ProfileOutcome::NoSuchProfile;
     const std::string uuid = UuidAt(list, index);
@@ -276,6 +346,7 @@ ProfileOutcome ProfileList::ResetProfile(int index, hid::DeviceKind kind) {
 }
 
 ProfileOutcome ProfileList::ExportProfile(int index, const fs::path& target) const {
+    const FolderLock lock(m_dataFolder);
     const Json::Value list = ReadList();
     if (!IsInList(list, index)) return ProfileOutcome::NoSuchProfile;
     const fs::path file = FileOf(UuidAt(list, index));

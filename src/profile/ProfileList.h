@@ -20,12 +20,18 @@ enum class ProfileOutcome {
     NoSuchProfile,      // the index is outside the list
     NameTaken,          // another profile has this name (letter case aside)
     NameBlank,          // the name is empty or only white space
+    NameTooLong,        // the name has more than kMaxNameLength characters
+    NameNotText,        // the name is not valid UTF-8 or holds control characters
     TooManyProfiles,    // adding beyond kMaxProfiles
     LastProfile,        // the only profile cannot be deleted
     NotAProfileFile,    // an import that is not JSON or lacks "profilename" / "profileUUID"
+    OtherKind,          // an import whose device entry belongs to another kind of device
+    FileUnreadable,     // an import that is not a regular file or is too large to be one
     ProfileUnreadable,  // an export of a profile whose file is missing or broken
     WriteFailed,        // a file could not be written; the files are as they were
 };
+// Every operation below takes the data folder's FolderLock for its whole read-modify-write.
+// After WriteFailed or FileUnreadable, JsonFile::LastFailure() names the file and the reason.
 
 struct ProfileEntry {
     std::string name;  // "profilename"
@@ -44,7 +50,8 @@ public:
                 WallClock clock = std::chrono::system_clock::now);
 
     // Creates the folder, and the list with one profile "profile1" when the list is missing or
-    // holds no profile.
+    // holds no profile. A damaged list is kept aside first (BrokenFile); one that cannot be
+    // read at all is left alone (FileUnreadable).
     ProfileOutcome EnsureProfileList();
 
     // The entries in display order, read from the file each time.

@@ -3,6 +3,8 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include "profile/Utf8Text.h"
+
 namespace vestra {
 namespace {
 
@@ -47,6 +49,16 @@ bool IsBlankName(std::string_view name) {
         if (!IsSpace(c)) return false;
     }
     return true;
+}
+
+NameCheck CheckName(std::string_view name) {
+    if (IsBlankName(name)) return NameCheck::Blank;
+    size_t length = 0;
+    for (size_t pos = 0; pos < name.size(); ++length) {
+        char32_t code;
+        if (!NextUtf8(name, pos, code) || IsControlCode(code)) return NameCheck::NotText;
+    }
+    return length > kMaxNameLength ? NameCheck::TooLong : NameCheck::Ok;
 }
 
 bool IsNameTaken(std::string_view name, const std::vector<std::string>& names, int skip) {

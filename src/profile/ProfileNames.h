@@ -11,6 +11,12 @@ namespace vestra {
 bool SameName(std::string_view a, std::string_view b);
 // Nothing left once leading and trailing white space is removed.
 bool IsBlankName(std::string_view name);
+
+// The rule every profile and macro name follows, however it comes (add, rename, copy,
+// import): valid UTF-8, at most kMaxNameLength characters, no control characters, not blank.
+inline constexpr size_t kMaxNameLength = 64;
+enum class NameCheck { Ok, Blank, TooLong, NotText };
+NameCheck CheckName(std::string_view name);
 // True when name equals one of names, leaving out position skip (-1 compares all).
 bool IsNameTaken(std::string_view name, const std::vector<std::string>& names, int skip = -1);
 

@@ -71,6 +71,13 @@ TEST_F(DemoOptionTest, CorruptStateFileIsKeptAsideAndReplaced) {
     kept += ".bad";
     EXPECT_EQ(ReadFile(kept), "{ \"Version\": 1, \"Devices\": ");
     EXPECT_TRUE(VestractlHome::Parse(ReadFile(StateFile()))["Devices"]["pad"].isObject());
+
+    // A second break keeps its own copy beside the first.
+    std::ofstream(StateFile(), std::ios::trunc) << "[]";
+    ASSERT_EQ(m_home.Run("--demo=pad list").exitCode, 0);
+    EXPECT_EQ(ReadFile(kept), "{ \"Version\": 1, \"Devices\": ");
+    kept += ".1";
+    EXPECT_EQ(ReadFile(kept), "[]");
 }
 
 }  // namespace

@@ -28,21 +28,19 @@ public:
     // NAME=VALUE words set for this run only.
     VestractlRun Run(const std::string& arguments, const std::string& environment = {}) const {
         const std::filesystem::path errFile = m_home.Path() / "stderr.txt";
-        const std::string command = environment + " " + std::string(VESTRACTL_PATH) + " " +
-                                    arguments + " 2>'" + errFile.string() + "'";
-        VestractlRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[4096];
-        size_t count;
-        while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, count);
-        const int status = pclose(pipe);
-        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+        VestractlRun run = Capture(environment + " " + std::string(VESTRACTL_PATH) + " " +
+                                   arguments + " 2>'" + errFile.string() + "'");
         std::ifstream err(errFile);
         std::stringstream text;
         text << err.rdbuf();
         run.err = text.str();
         return run;
+    }
+
+    // Runs vestractl behind a shell prefix (a limit, another user: "prlimit ... ", "setpriv
+    // ... "), with its standard error in out: no file stands between the program and the test.
+    VestractlRun RunBehind(const std::string& prefix, const std::string& arguments) const {
+        return Capture(prefix + " " + std::string(VESTRACTL_PATH) + " " + arguments + " 2>&1");
     }
 
     // Runs a command that prints one JSON document and parses it; null when it fails.
@@ -95,6 +93,19 @@ public:
     }
 
 private:
+    // Runs a shell command; its standard output and exit code.
+    static VestractlRun Capture(const std::string& command) {
+        VestractlRun run;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return run;
+        char buffer[4096];
+        size_t count;
+        while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, count);
+        const int status = pclose(pipe);
+        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+        return run;
+    }
+
     ScopedDataHome m_home;
 };
 

@@ -57,6 +57,42 @@ TEST_F(CBasicProfiledataTest, AProfileThatDoesNotParseIsKeptAsideBeforeItIsRepla
     EXPECT_EQ(JsonFile::Read(path)["Device"][0], m_defaultEntry);
 }
 
+TEST_F(CBasicProfiledataTest, AProfileOfTheWrongShapeIsKeptAsideToo) {
+    for (const char* text : {R"({"Device": 5})", R"({"Device": [5]})", "[1, 2]", "7"}) {
+        const fs::path path = m_folder.Write("p.Json", text);
+        EXPECT_EQ(m_data.LoadEntry(path), m_defaultEntry) << text;
+        EXPECT_EQ(JsonFile::Read(path)["Device"][0], m_defaultEntry);
+    }
+    EXPECT_EQ(m_folder.Read("p.Json.broken"), R"({"Device": 5})");
+    EXPECT_EQ(m_folder.Read("p.Json.broken.3"), "7");
+}
+
+// Two programs with the same profile in memory: each save writes what it changed, so the
+// second keeps the first one's change instead of writing back what it read before.
+TEST_F(CBasicProfiledataTest, SaveEntryKeepsWhatAnotherWriterSavedMeanwhile) {
+    const fs::path path = m_folder.Path() / "p.Json";
+    CBasicProfiledata other;
+    other.SetDefaultPath(m_defaultPath);
+    for (CBasicProfiledata* data : {&m_data, &other}) {
+        data->SetProfilePath(path);
+        data->LoadEntry(path);
+    }
+    other.SetLightInfo(test::LightWithSelectItem(7));
+    ASSERT_EQ(other.SaveEntry(), JsonFile::WriteResult::Ok);
+
+    std::vector<KeyAssignmentPair> keys = m_data.GetKeyList();
+    ASSERT_EQ(keys.size(), 1u);
+    keys[0].current.code[2] = 0x09;
+    m_data.SetKeyList(keys);
+    ASSERT_EQ(m_data.SaveEntry(), JsonFile::WriteResult::Ok);
+
+    const Json::Value saved = JsonFile::Read(path)["Device"][0];
+    EXPECT_EQ(saved["LightInfo"]["SelectItem"], 7);
+    EXPECT_EQ(saved["KeyList"][0]["Assignment"].asInt() & 0xFF, 0x09);
+    // The working entry now holds both as well.
+    EXPECT_EQ(m_data.GetLightInfo().selectItem, 7);
+}
+
 TEST_F(CBasicProfiledataTest, MultiColorReadsAsABoolean) {
     const std::pair<const char*, uint8_t> cases[] = {
         {"true", 1}, {"1", 1}, {"5", 1}, {"false", 0}, {"0", 0}, {"\"1\"", 0}, {"null", 0}};

@@ -96,10 +96,10 @@ TEST(JsonFileTest, AFailedWriteReportsItAndLeavesTheTargetAsItWas) {
     EXPECT_EQ(JsonFile::Write(folder.Path() / "no-folder" / "f.Json", Json::Value(1)),
               JsonFile::WriteResult::CreateFailed);
 
-    // A folder in the way of the rename: nothing is replaced and the temporary file is gone.
+    // A folder in the way: nothing is replaced and no temporary file is left.
     folder.Write("target.Json/inside", "kept");
     EXPECT_EQ(JsonFile::Write(folder.Path() / "target.Json", Json::Value(1)),
-              JsonFile::WriteResult::ReplaceFailed);
+              JsonFile::WriteResult::Refused);
     EXPECT_EQ(folder.Read("target.Json/inside"), "kept");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
 }

@@ -192,6 +192,32 @@ TEST_F(MacroLibraryTest, ABrokenLibraryFileIsKeptAsideWhenAMacroIsAdded) {
     EXPECT_EQ(m_library.Names(), std::vector<std::string>{"macro_1"});
 }
 
+TEST_F(MacroLibraryTest, AnEmptiedLibraryFileIsKeptAsideToo) {
+    m_folder.Write(MacroLibrary::kLibraryFileName, "");
+    m_library.Load();
+    ASSERT_EQ(m_library.Add(), MacroOutcome::Done);
+    EXPECT_TRUE(fs::exists(m_folder.Path() / "macro.config.broken"));
+}
+
+// `macro add NAME` is one step: a name that cannot be used leaves the library as it was.
+TEST_F(MacroLibraryTest, AddWithANameChecksItFirst) {
+    WriteLibrary({"Fire"});
+    const std::string before = m_folder.Read(MacroLibrary::kLibraryFileName);
+    const std::pair<const char*, MacroOutcome> kRefused[] = {
+        {"FIRE", MacroOutcome::NameTaken},
+        {"  ", MacroOutcome::NameBlank},
+        {"", MacroOutcome::NameBlank},
+        {"bell\a", MacroOutcome::NameNotText},
+    };
+    for (const auto& [name, outcome] : kRefused) {
+        EXPECT_EQ(m_library.Add(name), outcome) << name;
+    }
+    EXPECT_EQ(m_folder.Read(MacroLibrary::kLibraryFileName), before);
+    EXPECT_EQ(m_library.Add(std::string(65, 'm')), MacroOutcome::NameTooLong);
+    ASSERT_EQ(m_library.Add("Reload"), MacroOutcome::Done);
+    EXPECT_EQ(m_library.Names(), (std::vector<std::string>{"Fire", "Reload"}));
+}
+
 TEST_F(MacroLibraryTest, ImportTakesTheEventsButNamesTheMacroAsAddDoes) {
     WriteLibrary({"macro_1"});
     const fs::path file = m_folder.Write("in/shared.mac", R"({"MacroName": "Their name",
@@ -215,6 +241,7 @@ TEST_F(MacroLibraryTest, ImportRefusesAFileThatIsNoMacroFile) {
         m_folder.Write("in/profile.mac", R"({"profilename": "p", "Device": []})"),
         m_folder.Write("in/array.mac", R"([{"Events": []}])"),
         m_folder.Write("in/events.mac", R"({"Events": "none"})"),
+        m_folder.Write("in/notevents.mac", R"({"Events": [1, "x", {}]})"),
         m_folder.Path() / "in" / "missing.mac",
     };
     for (const fs::path& file : files) {
@@ -224,6 +251,22 @@ TEST_F(MacroLibraryTest, ImportRefusesAFileThatIsNoMacroFile) {
     EXPECT_EQ(m_folder.Read(MacroLibrary::kLibraryFileName), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()), 2)
         << "only macro.config and in/";
+}
+
+TEST_F(MacroLibraryTest, ImportStopsAtTheEditorsRowLimit) {
+    Json::Value macro;
+    Json::Value& events = macro["Events"] = Json::Value(Json::arrayValue);
+    for (int i = 0; i < MacroLibrary::kMaxEvents; ++i) {
+        events.append(MacroEventToJson({Action::Down, 4, 10, 1}));
+    }
+    const fs::path fits = m_folder.Path() / "fits.mac";
+    JsonFile::Write(fits, macro);
+    events.append(MacroEventToJson({Action::Up, 4, 10, 1}));
+    const fs::path tooLong = m_folder.Path() / "long.mac";
+    JsonFile::Write(tooLong, macro);
+    EXPECT_EQ(m_library.Import(tooLong), MacroOutcome::TooManyEvents);
+    EXPECT_EQ(m_library.Import(fits), MacroOutcome::Done);
+    EXPECT_EQ(m_library.Count(), 1);
 }
 
 TEST_F(MacroLibraryTest, ExportCopiesTheMacroFileAndAnImportOfItPlaysTheSame) {
@@ -290,6 +333,23 @@ protected:
 
     std::vector<fs::path> m_profiles;
 };
+
+// The library was lost (here emptied): keys bound to its macros must not play the macros
+// added afterwards at the same numbers.
+TEST_F(MacroDeleteTest, MacrosAddedAfterTheLibraryWasLostAreNotPlayedByOldBindings) {
+    WriteKeys(0, {Code(0x70, 0, 1), kDefaultB, Code(0x71, 4, 2)});
+    WriteKeys(1, {Code(0x70, 1, 0)});
+    m_folder.Write(MacroLibrary::kLibraryFileName, "");
+    m_library.Load();
+    ASSERT_EQ(m_library.Add("New"), MacroOutcome::Done);
+    EXPECT_EQ(ReadKeys(0), (std::vector<int>{kDefaultA, kDefaultB, kDefaultA}));
+    EXPECT_EQ(ReadKeys(1), (std::vector<int>{kDefaultA}));
+
+    // A binding to a macro that exists stays.
+    WriteKeys(1, {Code(0x70, 0, 0)});
+    ASSERT_EQ(m_library.Add("Next"), MacroOutcome::Done);
+    EXPECT_EQ(ReadKeys(1), (std::vector<int>{Code(0x70, 0, 0)}));
+}
 
 TEST_F(MacroDeleteTest, DeletingMacroTwoOfFiveRenumbersTheKeysOfEveryProfile) {
     WriteKeys(0, {Code(0x70, 0, 1), Code(0x70, 2, 3), Code(0x71, 3, 10), Code(0x70, 4, 0),

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ProfileFixture.h"
+#include "profile/BrokenFile.h"
 #include "profile/ProfileList.h"
 #include "profile/Timestamp.h"
 #include "support/TempFolder.h"
@@ -120,6 +121,84 @@ TEST_F(ProfileListTest, AnEmptyOrBrokenListIsRebuiltAsOnFirstStart) {
               R"({"profilelist": [ {"profilena)");
 }
 
+// A list that lost its content or holds the wrong types still named the user's profiles: it is
+// kept aside (numbered, never overwritten) and the user is told once which file went where.
+TEST_F(ProfileListTest, AnEmptiedOrMisshapenListIsKeptAsideAndReported) {
+    std::vector<std::string> notices;
+    BrokenFile::SetNotice([&](const std::string& text) { notices.push_back(text); });
+    const char* kLists[] = {
+        "",
+        R"({"profilelist": 5})",
+        R"({"profilelist": [{"profilename": 1, "profileUUID": 2}]})",
+        R"([1, 2])",
+    };
+    for (const char* text : kLists) {
+        m_folder.Write("data/keyboard/ProfileList.ini", text);
+        ASSERT_EQ(m_list.EnsureProfileList(), ProfileOutcome::Done) << text;
+        EXPECT_EQ(Names(), std::vector<std::string>{"profile1"}) << text;
+        // Once set up, the list is sound and nothing more is reported.
+        ASSERT_EQ(m_list.EnsureProfileList(), ProfileOutcome::Done);
+    }
+    BrokenFile::SetNotice(nullptr);
+    ASSERT_EQ(notices.size(), std::size(kLists));
+    EXPECT_NE(notices[0].find("ProfileList.ini is empty; kept as "), std::string::npos);
+    EXPECT_EQ(m_folder.Read("data/keyboard/ProfileList.ini.broken"), "");
+    EXPECT_EQ(m_folder.Read("data/keyboard/ProfileList.ini.broken.1"), kLists[1]);
+    EXPECT_EQ(m_folder.Read("data/keyboard/ProfileList.ini.broken.3"), kLists[3]);
+}
+
+// One rule for every name, however it comes: valid UTF-8, at most 64 characters, no control
+// characters, not blank.
+TEST_F(ProfileListTest, NamesFollowOneRuleForRenameCopyAndImport) {
+    WriteList({"A"});
+    const std::string longest(64, 'x');
+    std::string longestWide;
+    for (int i = 0; i < 64; ++i) longestWide += "名";
+    struct Case {
+        std::string name;
+        ProfileOutcome outcome;
+    };
+    const Case kCases[] = {
+        {longest, ProfileOutcome::Done},
+        {longestWide, ProfileOutcome::Done},
+        {longest + "y", ProfileOutcome::NameTooLong},
+        {"\x1b]0;owned\x07", ProfileOutcome::NameNotText},
+        {"two\nlines", ProfileOutcome::NameNotText},
+        {"bad \xff byte", ProfileOutcome::NameNotText},
+        {"overlong \xc0\xaf", ProfileOutcome::NameNotText},
+        {"c1 \xc2\x9b", ProfileOutcome::NameNotText},
+        {" \t ", ProfileOutcome::NameBlank},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(m_list.RenameProfile(0, c.name), c.outcome) << c.name;
+        ASSERT_EQ(m_list.RenameProfile(0, "A"), ProfileOutcome::Done);
+        const fs::path file = m_folder.Path() / "in" / (c.name + ".json");
+        fs::create_directories(file.parent_path());
+        JsonFile::Write(file, ProfileFile(0));
+        const int before = m_list.ProfileCount();
+        const ProfileOutcome imported = m_list.ImportProfile(file);
+        EXPECT_EQ(imported, c.outcome) << c.name;
+        EXPECT_EQ(m_list.ProfileCount(), before + (imported == ProfileOutcome::Done ? 1 : 0));
+    }
+    // "x...x copy" would be longer than the rule allows.
+    ASSERT_EQ(m_list.RenameProfile(0, std::string(64, 'z')), ProfileOutcome::Done);
+    EXPECT_EQ(m_list.CopyProfile(0), ProfileOutcome::NameTooLong);
+}
+
+TEST_F(ProfileListTest, ImportRefusesAProfileOfAnotherKind) {
+    WriteList({"A"});
+    const fs::path mouse = m_folder.Write("in/mouse.json", R"({"profilename": "m",
+        "profileUUID": "u", "Device": [{"DPIStages": {"StageActive": 1}, "KeyList": []}]})");
+    EXPECT_EQ(m_list.ImportProfile(mouse), ProfileOutcome::OtherKind);
+    const fs::path fewerKeys = m_folder.Write("in/pad.json", R"({"profilename": "m",
+        "profileUUID": "u", "Device": [{"KeyList": [{}, {}]}]})");
+    EXPECT_EQ(m_list.ImportProfile(fewerKeys), ProfileOutcome::OtherKind);
+    const fs::path wrongTypes = m_folder.Write("in/types.json", R"({"profilename": 1,
+        "profileUUID": 2})");
+    EXPECT_EQ(m_list.ImportProfile(wrongTypes), ProfileOutcome::NotAProfileFile);
+    EXPECT_EQ(m_list.ProfileCount(), 1);
+}
+
 TEST_F(ProfileListTest, NewNamesNeverRepeatAnExistingOneInAnyLetterCase) {
     WriteList({"profile1", "PROFILE2", "A", "A copy", "Gaming", "gaming(1)"});
     ASSERT_EQ(m_list.AddProfile(), ProfileOutcome::Done);
@@ -145,7 +224,8 @@ TEST_F(ProfileListTest, NewProfilesComeFromTheirSources) {
     changed["Device"][0]["LightInfo"]["Red"] = 7;
     JsonFile::Write(m_list.ProfilePathAt(0), changed);
     const fs::path import = m_folder.Write(
-        "Mine.json", R"({"profilename": "theirs", "profileUUID": "z", "Device": [{"Own": 1}]})");
+        "Mine.json",
+        R"({"profilename": "theirs", "profileUUID": "z", "Device": [{"LightInfo": {"Light": 3}}]})");
 
     ASSERT_EQ(m_list.AddProfile(), ProfileOutcome::Done);           // 2: default, selected
     ASSERT_EQ(m_list.CopyProfile(0), ProfileOutcome::Done);         // 3: A as on disk
@@ -153,7 +233,7 @@ TEST_F(ProfileListTest, NewProfilesComeFromTheirSources) {
     EXPECT_EQ(m_list.SelectedIndex(), 2);  // copy and import leave the selection
     EXPECT_EQ(ProfileFile(2)["Device"], test::ParseJson(test::kDefaultProfile)["Device"]);
     EXPECT_EQ(ProfileFile(3)["Device"][0]["LightInfo"]["Red"], 7);
-    EXPECT_EQ(ProfileFile(4)["Device"][0]["Own"], 1);
+    EXPECT_EQ(ProfileFile(4)["Device"][0]["LightInfo"]["Light"], 3);
     EXPECT_EQ(ProfileFile(4)["profilename"], "Mine");
 }
 

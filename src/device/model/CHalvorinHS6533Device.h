@@ -40,7 +40,7 @@ inline constexpr int32_t kMagicVoiceFeature = 0x20000;
 class CHalvorinHS6533Device final : public CZoneLightDevice, private EqualiserHost {
 public:
     // The device's save serves the equaliser too.
-    void SaveProfile() override { CHalvorinUSBDevice::SaveProfile(); }
+    bool SaveProfile() override { return CHalvorinUSBDevice::SaveProfile(); }
     // library: the audio configuration library, not owned; null when it is missing, which
     // leaves the audio half inactive.
     explicit CHalvorinHS6533Device(hid::HidBackend& backend = hid::HidBackend::Default(),

@@ -168,7 +168,7 @@ int CHalvorinKeyboardDevice::SetCustomKeyColour(int key) {
         custom.push_back({colour.red, colour.green, colour.blue, colour.brightness});
     }
     m_profile.SetCustomColors(custom, light.customGroup);
-    SaveProfile();
+    if (!SaveProfile()) return kProfileNotSaved;
     return WriteCustomColours(protocol::LightScaling::Unscaled, light.customGroup);
 }
 

@@ -115,7 +115,7 @@ int CHalvorinMouseDevice::StoreStagesAndWrite() {
 }
 
 int CHalvorinMouseDevice::SaveAndWrite() {
-    SaveProfile();
+    if (!SaveProfile()) return kProfileNotSaved;
     return WriteSettings(0, 0);
 }
 

@@ -101,9 +101,16 @@ void CHalvorinUSBDevice::LoadDefaultProfile() {
     RefreshPanels();
 }
 
-void CHalvorinUSBDevice::SaveProfile() {
+bool CHalvorinUSBDevice::SaveProfile() {
     CBasicProfiledata* profile = ProfileData();
-    if (profile && !m_profilePath.empty()) profile->SaveEntry();
+    if (!profile || m_profilePath.empty()) return true;
+    if (profile->SaveEntry() == JsonFile::WriteResult::Ok) {
+        m_profileSaveFailure.clear();
+        return true;
+    }
+    m_profileSaveFailure = JsonFile::LastFailure();
+    if (DeviceView* view = View()) view->ShowSaveFailure(m_profileSaveFailure);
+    return false;
 }
 
 int CHalvorinUSBDevice::SetHostLightControl(bool on) {

@@ -127,7 +127,13 @@ public:
     int GetFunctionPage() const { return m_functionPage; }
     virtual void SetProfilePaths();
     virtual std::filesystem::path GetProfilePath() const { return m_profilePath; }
-    virtual void SaveProfile();
+    // Writes the working profile entry to the profile file; false when it could not be
+    // written, and ProfileSaveFailure() then says which file and why. What the save was for
+    // must not reach the device then, or device and profile would disagree.
+    virtual bool SaveProfile();
+    const std::string& ProfileSaveFailure() const { return m_profileSaveFailure; }
+    // The result code of an edit that was not sent because its profile could not be saved.
+    static constexpr int kProfileNotSaved = -310;
     virtual void SetModelIndex(int index) { m_modelIndex = index; }
     int GetModelIndex() const { return m_modelIndex; }
     virtual void SetLightInfo(const LightInfoRecord& light);
@@ -186,6 +192,7 @@ protected:
 
 private:
     std::filesystem::path m_profilePath;
+    std::string m_profileSaveFailure;
     std::atomic<DeviceView*> m_view{nullptr};
 };
 

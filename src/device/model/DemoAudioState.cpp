@@ -3,6 +3,8 @@
 #include <system_error>
 
 #include "platform/Paths.h"
+#include "profile/BrokenFile.h"
+#include "profile/JsonAccess.h"
 #include "profile/JsonFile.h"
 
 namespace vestra {
@@ -21,9 +23,16 @@ std::filesystem::path DemoAudioState::File() {
 }
 
 void DemoAudioState::Load(audio::SimulatedAudioLibrary& library) {
-    const Json::Value state = JsonFile::Read(File());
+    Json::Value state;
+    const JsonFile::ReadStatus status = JsonFile::Read(File(), state);
+    if (status == JsonFile::ReadStatus::Invalid || status == JsonFile::ReadStatus::Refused ||
+        (status == JsonFile::ReadStatus::Ok && !state.isObject())) {
+        BrokenFile::KeepAside(File(), "is not a demo audio state",
+                              "the demo headset starts from its factory values");
+        return;
+    }
     for (AudioFlow flow : {AudioFlow::Playback, AudioFlow::Capture}) {
-        const Json::Value& values = state[FlowKey(flow)];
+        const Json::Value& values = json::Member(state, FlowKey(flow));
         if (!values.isObject()) continue;
         for (const std::string& name : values.getMemberNames()) {
             if (values[name].isString()) library.SetValue(flow, 0, name, values[name].asString());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "device/protocol/LightFrame.h"
 #include "device/protocol/PowerStatus.h"
@@ -36,6 +37,8 @@ public:
     virtual void ShowPowerStatus(const protocol::PowerStatus& /*status*/) {}
     // The key assignment panel shows the current function of this key (-1: none).
     virtual void ShowSelectedKey(int /*key*/) {}
+    // The profile could not be saved ("<file>: <reason>"); the edit was not sent to the device.
+    virtual void ShowSaveFailure(const std::string& /*failure*/) {}
 };
 
 }  // namespace vestra

@@ -32,7 +32,8 @@ public:
     virtual void WriteEqualiserProperty(std::string_view property, int value) = 0;
     // Stores the headset's eight system settings (with Type and SelectedIndex) in the profile.
     virtual void StoreSettings() = 0;
-    virtual void SaveProfile() = 0;
+    // False when the profile could not be written.
+    virtual bool SaveProfile() = 0;
 };
 
 enum class EqSaveResult : int { Refused = -1, NameInUse = 0, Saved = 1 };

@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "platform/FolderLock.h"
 #include "profile/JsonAccess.h"
 #include "profile/JsonFile.h"
 
@@ -11,6 +12,7 @@ namespace vestra {
 
 bool RememberSlots(const std::filesystem::path& file, size_t keyCount, std::span<uint8_t> slots,
                    uint8_t noSlot) {
+    const FolderLock lock = FolderLock::ForFile(file);
     const Json::Value stored = JsonFile::Read(file);
     const Json::Value& known = json::Member(stored, "Slots");
     if (json::ToInt(json::Member(stored, "KeyCount")) == static_cast<int64_t>(keyCount) &&

@@ -16,7 +16,10 @@ public:
         writes.emplace_back(std::string(property), value);
     }
     void StoreSettings() override { ++stores; }
-    void SaveProfile() override { ++saves; }
+    bool SaveProfile() override {
+        ++saves;
+        return true;
+    }
 
     std::vector<std::pair<std::string, int>> writes;
     int stores = 0;
