@@ -32,6 +32,8 @@ packages=(
   util-linux
   # the fuzz targets: clang with libFuzzer and the sanitizer runtimes (tools/run-fuzz-smoke.sh)
   clang libclang-rt-14-dev
+  # CI's checks of the sources: formatting (tools/check-format.sh)
+  clang-format
 )
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${packages[@]}"

@@ -12,7 +12,7 @@ if [ ! -f build-fuzz/CMakeCache.txt ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz "${generator[@]}" -DVESTRA_FUZZ=ON \
     -DBUILD_TESTING=OFF -DVESTRA_BENCH=OFF
 fi
-targets=(fuzz_descriptor fuzz_json fuzz_reply)
+targets=(fuzz_descriptor fuzz_json fuzz_reply fuzz_update_answer)
 cmake --build build-fuzz --target "${targets[@]}"
 for target in "${targets[@]}"; do
   name="${target#fuzz_}"

@@ -30,9 +30,13 @@ fs::path ExecutableFolder() {
 
 }  // namespace
 
-fs::path Paths::DataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share") / kAppName; }
+fs::path Paths::DataFolder() {
+    return XdgFolder("XDG_DATA_HOME", ".local/share") / kAppName;
+}
 
-fs::path Paths::ConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config") / kAppName; }
+fs::path Paths::ConfigFolder() {
+    return XdgFolder("XDG_CONFIG_HOME", ".config") / kAppName;
+}
 
 fs::path Paths::ShippedFolder(const std::string& name) {
     return ShippedFolderFor(ExecutableFolder(), name);

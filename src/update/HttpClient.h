@@ -49,9 +49,13 @@ public:
 
     // Ends a SendRequest running on another thread at its next progress step; later calls end
     // at once until the client is made again.
-    void Stop() { m_stopped = true; }
+    void Stop() {
+        m_stopped = true;
+    }
 
-    const Settings& GetSettings() const { return m_settings; }
+    const Settings& GetSettings() const {
+        return m_settings;
+    }
 
 private:
     Settings m_settings;

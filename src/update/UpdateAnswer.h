@@ -22,6 +22,7 @@ struct UpdateAnswer {
 // Reads the answer text (what arrived, up to its first zero byte; received is the byte count,
 // 0 when nothing arrived) for row. Any key that is missing or of another type reads as empty
 // text or 0; "version" is read as the C library's strtoul reads it, in base 16 for a hex row.
-UpdateAnswer ParseUpdateAnswer(std::string_view text, int received, const update::UpdateModelRow& row);
+UpdateAnswer ParseUpdateAnswer(std::string_view text, int received,
+                               const update::UpdateModelRow& row);
 
 }  // namespace vestra::update

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "update/UpdateModel.h"
 #include "update/HttpClient.h"
+#include "update/UpdateModel.h"
 #include "update/UpdateRow.h"
 #include "update/UpdateServer.h"
 #include "update/UpdateTimeFile.h"

@@ -63,7 +63,8 @@ bool CSetWnd::Prepare(const WindowContext& context, const QStringList& languageT
     return true;
 }
 
-void CSetWnd::StartCheck(std::vector<update::UpdateModelRow> items, const update::UpdateServer& server,
+void CSetWnd::StartCheck(std::vector<update::UpdateModelRow> items,
+                         const update::UpdateServer& server,
                          const std::filesystem::path& dataFolder) {
     if (!update::HttpClient::kBuiltIn || m_check) return;
     m_lastCheckDate = QString::fromStdString(update::UpdateTimeFile(dataFolder).ReadOrCreate());

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/windows/WindowContext.h"
-#include "update/UpdateModel.h"
 #include "ui/WindowBase.h"
 #include "update/UpdateCheck.h"
+#include "update/UpdateModel.h"
 
 namespace vestra::app {
 

@@ -39,7 +39,8 @@ protected:
     // against server.
     void Open(CSetWnd& window, const UpdateTestServer& server) {
         ASSERT_TRUE(window.Prepare(Context(), {"English", "简体中文"}, 0));
-        std::vector<update::UpdateModelRow> items = {update::UpdateModels()[1], update::UpdateModels()[3]};
+        std::vector<update::UpdateModelRow> items = {update::UpdateModels()[1],
+                                                     update::UpdateModels()[3]};
         items[0].version = 0x0103;
         items[1].version = 100;
         const update::UpdateServer address{server.BaseAddress(),
