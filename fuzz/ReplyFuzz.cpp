@@ -135,15 +135,7 @@ constexpr const char* kPadPath = "emu:pad#vid_320f&pid_1004&mi_01&col04";
 constexpr const char* kHeadsetPath = "emu:headset#vid_0c76&pid_1630&mi_03";
 
 void OpenCable(CHalvorinUSBDevice& device, const char* path) {
-    protocol::DeviceChannel& channel = device.Channel();
-    {
-        std::lock_guard io(channel.IoLock());
-        if (!channel.WiredHandle().Open(path, hid::HidAccess::ReadWrite, hid::HidSharing::Shared)) {
-            abort();
-        }
-    }
-    channel.SetOpen(true);
-    channel.SetConnectionType(protocol::kConnectionCable);
+    if (!device.Channel().Attach(protocol::Link::Cable, path)) abort();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "hid/UpdateModel.h"
+#include "update/UpdateModel.h"
 #include "update/UpdateAnswer.h"
 
 namespace {
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::string_view text = bytes.substr(0, bytes.find('\0'));
     for (size_t index : {1u, 3u}) {
-        hid::UpdateModelRow row = hid::UpdateModels()[index];
+        update::UpdateModelRow row = update::UpdateModels()[index];
         row.version = 0x0103;
         const update::UpdateAnswer answer =
             update::ParseUpdateAnswer(text, static_cast<int>(size), row);
