@@ -10,30 +10,56 @@ namespace {
 
 constexpr double kFloorDb = -60.0;
 
-// In-place radix-2 FFT; the size is a power of two.
-void Fft(std::span<std::complex<float>> data) {
-    const size_t n = data.size();
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(data[i], data[j]);
+// In-place radix-2 FFT over kSpectrumSize values kept as separate real and imaginary parts (a
+// butterfly on packed complex floats stalls on every load), twiddles worked out once.
+class Fft {
+public:
+    using Values = std::array<float, AudioAnalyser::kSpectrumSize>;
+
+    Fft() {
+        for (size_t k = 0; k < m_cos.size(); ++k) {
+            const double angle =
+                -2.0 * std::numbers::pi * static_cast<double>(k) / AudioAnalyser::kSpectrumSize;
+            m_cos[k] = static_cast<float>(std::cos(angle));
+            m_sin[k] = static_cast<float>(std::sin(angle));
+        }
     }
-    for (size_t length = 2; length <= n; length <<= 1) {
-        const float angle = -2.0f * std::numbers::pi_v<float> / static_cast<float>(length);
-        const std::complex<float> step(std::cos(angle), std::sin(angle));
-        for (size_t start = 0; start < n; start += length) {
-            std::complex<float> twiddle(1.0f, 0.0f);
-            for (size_t k = 0; k < length / 2; ++k) {
-                const std::complex<float> even = data[start + k];
-                const std::complex<float> odd = data[start + k + length / 2] * twiddle;
-                data[start + k] = even + odd;
-                data[start + k + length / 2] = even - odd;
-                twiddle *= step;
+
+    void Run(Values& re, Values& im) const {
+        constexpr size_t n = AudioAnalyser::kSpectrumSize;
+        for (size_t i = 1, j = 0; i < n; ++i) {
+            size_t bit = n >> 1;
+            for (; j & bit; bit >>= 1) j ^= bit;
+            j ^= bit;
+            if (i < j) {
+                std::swap(re[i], re[j]);
+                std::swap(im[i], im[j]);
+            }
+        }
+        for (size_t length = 2; length <= n; length <<= 1) {
+            const size_t half = length / 2;
+            const size_t stride = n / length;
+            for (size_t start = 0; start < n; start += length) {
+                for (size_t k = 0; k < half; ++k) {
+                    const size_t a = start + k;
+                    const size_t b = a + half;
+                    const float wr = m_cos[k * stride];
+                    const float wi = m_sin[k * stride];
+                    const float oddRe = re[b] * wr - im[b] * wi;
+                    const float oddIm = re[b] * wi + im[b] * wr;
+                    re[b] = re[a] - oddRe;
+                    im[b] = im[a] - oddIm;
+                    re[a] += oddRe;
+                    im[a] += oddIm;
+                }
             }
         }
     }
-}
+
+private:
+    std::array<float, AudioAnalyser::kSpectrumSize / 2> m_cos{};
+    std::array<float, AudioAnalyser::kSpectrumSize / 2> m_sin{};
+};
 
 }  // namespace
 
@@ -71,9 +97,11 @@ void AudioAnalyser::EmitFrames() {
     m_observer.OnLevelFrame(level);
 
     for (size_t i = 0; i < kSpectrumSize; ++i) {
-        m_spectrum[i] = m_history[(m_next + i) % kSpectrumSize] * m_window[i];
+        m_re[i] = m_history[(m_next + i) % kSpectrumSize] * m_window[i];
+        m_im[i] = 0.0f;
     }
-    Fft(m_spectrum);
+    static const Fft fft;
+    fft.Run(m_re, m_im);
     std::array<int32_t, kBandCount> bands{};
     constexpr double kHzPerBin = double(kSampleRate) / kSpectrumSize;
     for (size_t band = 0; band < kBandCount; ++band) {
@@ -81,7 +109,9 @@ void AudioAnalyser::EmitFrames() {
         const auto endBin = std::min(
             static_cast<size_t>(std::ceil(kBandEdges[band + 1] / kHzPerBin)), kSpectrumSize / 2);
         double power = 0.0;
-        for (size_t bin = firstBin; bin < endBin; ++bin) power += std::norm(m_spectrum[bin]);
+        for (size_t bin = firstBin; bin < endBin; ++bin) {
+            power += double(m_re[bin]) * m_re[bin] + double(m_im[bin]) * m_im[bin];
+        }
         // A sine of amplitude A puts A² N² × 3/32 into the positive half of a Hann-windowed
         // spectrum: this gives back A.
         const double amplitude = std::sqrt(power * 32.0 / 3.0) / kSpectrumSize;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <complex>
 #include <cstddef>
 #include <span>
 
@@ -34,7 +33,8 @@ private:
     size_t m_next = 0;                             // where the next sample goes
     size_t m_pending = 0;                          // samples since the last frame
     std::array<float, kSpectrumSize> m_window{};
-    std::array<std::complex<float>, kSpectrumSize> m_spectrum{};
+    std::array<float, kSpectrumSize> m_re{};  // the spectrum being worked out
+    std::array<float, kSpectrumSize> m_im{};
 };
 
 }  // namespace vestra::audio

@@ -187,6 +187,8 @@ void SinkMonitorCapture::OnStreamState(pa_stream* stream, void* self) {
     auto& capture = *static_cast<SinkMonitorCapture*>(self);
     switch (pa_stream_get_state(stream)) {
         case PA_STREAM_READY:
+            // Started or stopped while the stream was being set up.
+            Forget(pa_stream_cork(stream, capture.m_wanted ? 0 : 1, nullptr, nullptr));
             capture.m_analyser.Reset();
             capture.SetState(capture.m_wanted ? CaptureState::Running : CaptureState::Stopped);
             break;

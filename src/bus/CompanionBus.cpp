@@ -197,8 +197,9 @@ void CompanionBus::AudioLevels(const QList<int>& frame) {
                             .arg(frame.size()));
         return;
     }
-    TakeAudioCompanion();
     m_host.OnAudioLevelFrame(std::span<const int32_t>(frame.constData(), frame.size()));
+    // After the frame: a sender that has already gone is then seen leaving.
+    TakeAudioCompanion();
 }
 
 void CompanionBus::AudioBands(const QList<int>& bands) {
@@ -208,8 +209,9 @@ void CompanionBus::AudioBands(const QList<int>& bands) {
                             .arg(bands.size()));
         return;
     }
-    TakeAudioCompanion();
     m_host.OnAudioBandFrame(std::span<const int32_t>(bands.constData(), bands.size()));
+    // After the frame: a sender that has already gone is then seen leaving.
+    TakeAudioCompanion();
 }
 
 }  // namespace vestra::bus

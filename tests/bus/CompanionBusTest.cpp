@@ -196,20 +196,29 @@ TEST_F(CompanionBusTest, AProgramThatLeavesMidWayLeavesNothingBehind) {
     EXPECT_EQ(m_host.light, LightControl::Released);
 }
 
-TEST_F(CompanionBusTest, ADbusSendThatReleasesTheLightingAndEndsGivesItBack) {
-    QProcess send;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DBUS_SESSION_BUS_ADDRESS", m_bus.Address());
-    send.setProcessEnvironment(environment);
-    send.start("dbus-send",
-               {"--session", "--print-reply", "--dest=org.vestra.Vestra", "/org/vestra/Vestra",
-                "org.vestra.Vestra.Companion1.LightOwnerRequest", "uint32:1", "uint32:0"});
-    ASSERT_TRUE(send.waitForStarted(5000)) << "dbus-send: " << send.errorString().toStdString();
-    ASSERT_TRUE(PumpUntil([&] { return send.state() == QProcess::NotRunning; }));
-    EXPECT_EQ(send.exitCode(), 0) << send.readAllStandardError().toStdString();
+TEST_F(CompanionBusTest, ADbusSendThatReleasesTheLightingOrSendsAFrameAndEndsLeavesNothing) {
+    // dbus-send ends right after its call, often before the bus object has watched it.
+    const auto send = [&](const QString& member, const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", m_bus.Address());
+        process.setProcessEnvironment(environment);
+        process.start("dbus-send",
+                      QStringList{"--session", "--print-reply", "--dest=org.vestra.Vestra",
+                                  "/org/vestra/Vestra", "org.vestra.Vestra.Companion1." + member} +
+                          arguments);
+        ASSERT_TRUE(process.waitForStarted(5000)) << process.errorString().toStdString();
+        ASSERT_TRUE(PumpUntil([&] { return process.state() == QProcess::NotRunning; }));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    };
+    send("LightOwnerRequest", {"uint32:1", "uint32:0"});
     // Released for dbus-send, then back once it has gone.
     EXPECT_TRUE(PumpUntil([&] { return m_recorder.announces.size() == 3; }));
     EXPECT_EQ(m_host.light, LightControl::Driving);
+
+    send("AudioLevels", {"array:int32:5,6"});
+    EXPECT_EQ(m_host.levelFrames.size(), 1u);
+    EXPECT_TRUE(PumpUntil([&] { return m_host.companionGone == 1; }));
 }
 
 TEST(CompanionBusStartTest, NoBusOrATakenNameLeavesTheProgramRunning) {
