@@ -80,8 +80,9 @@ bool CompanionBus::Start() {
         m_connection.unregisterObject(kObjectPath);
         return false;
     }
-    m_watcher = new QDBusServiceWatcher(QString(), m_connection,
-                                        QDBusServiceWatcher::WatchForUnregistration, this);
+    m_watcher = new QDBusServiceWatcher(this);
+    m_watcher->setConnection(m_connection);
+    m_watcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
     connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this,
             &CompanionBus::OnServiceGone);
     m_started = true;
