@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CMainWnd.h"
@@ -17,9 +18,9 @@ constexpr int kAudioModeCheckMs = 500;
 
 }  // namespace
 
-CompanionLink::CompanionLink(CMainWnd& window)
+CompanionLink::CompanionLink(CMainWnd& window, QDBusConnection connection)
     : m_window(window),
-      m_bus(*this),
+      m_bus(*this, std::move(connection)),
       m_reducer([this](std::span<const int32_t> levels) { FeedLevels(levels); },
                 [this](std::span<const int32_t> bands) { FeedBands(bands); }),
       m_capture(*this) {

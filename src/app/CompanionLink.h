@@ -19,7 +19,8 @@ class CMainWnd;
 class CompanionLink : public QObject, public bus::CompanionHost, private audio::AudioFrameObserver {
     Q_OBJECT
 public:
-    explicit CompanionLink(CMainWnd& window);
+    explicit CompanionLink(CMainWnd& window,
+                           QDBusConnection connection = QDBusConnection::sessionBus());
     ~CompanionLink() override;
 
     // Joins the session bus (without one the program runs on) and starts watching for the

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "FakeCompanionHost.h"
-#include "PrivateBus.h"
 #include "bus/CompanionBus.h"
+#include "support/PrivateBus.h"
 
 namespace vestra::test {
 namespace {
@@ -34,15 +34,6 @@ public slots:
     void OnAudioHelper(uint code) { helperCodes.push_back(code); }
     void OnColour(uint red, uint green, uint blue) { colours.push_back({red, green, blue}); }
 };
-
-template <typename... Args>
-QDBusMessage CallFrom(QDBusConnection& connection, const char* method, Args... args) {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(CompanionBus::kServiceName, CompanionBus::kObjectPath,
-                                       CompanionBus::kInterfaceName, method);
-    call.setArguments({QVariant::fromValue(args)...});
-    return connection.call(call, QDBus::BlockWithGui);
-}
 
 class CompanionBusTest : public ::testing::Test {
 protected:
@@ -69,9 +60,10 @@ protected:
     // Calls from the client while the service, on this same thread, answers.
     template <typename... Args>
     QDBusMessage Call(const char* method, Args... args) {
-        return CallFrom(m_client, method, args...);
+        return CallCompanion(m_client, method, args...);
     }
 
+    QCoreApplication& m_app = QtCoreTestApp();  // before the bus
     PrivateBus m_bus;
     FakeCompanionHost m_host;
     std::unique_ptr<CompanionBus> m_service;
@@ -180,8 +172,8 @@ TEST_F(CompanionBusTest, AudioCompanionHandshakeFramesAndStyleColour) {
 TEST_F(CompanionBusTest, AProgramThatLeavesMidWayLeavesNothingBehind) {
     {
         QDBusConnection other = m_bus.Connect("other");
-        CallFrom(other, "LightOwnerRequest", 1u, 0u);
-        CallFrom(other, "AudioLevels", QList<int>{5, 6});
+        CallCompanion(other, "LightOwnerRequest", 1u, 0u);
+        CallCompanion(other, "AudioLevels", QList<int>{5, 6});
         ASSERT_EQ(m_host.light, LightControl::Released);
     }
     // A crash looks the same to the bus: the connection goes away.

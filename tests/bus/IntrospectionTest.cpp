@@ -9,8 +9,8 @@
 #include <map>
 
 #include "FakeCompanionHost.h"
-#include "PrivateBus.h"
 #include "bus/CompanionBus.h"
+#include "support/PrivateBus.h"
 
 namespace vestra::test {
 namespace {
@@ -58,6 +58,7 @@ TEST(IntrospectionTest, ServedInterfaceKeepsEveryPromisedMember) {
     const Members expected = MembersOf(promised.readAll(), CompanionBus::kInterfaceName);
     ASSERT_FALSE(expected.empty());
 
+    QtCoreTestApp();
     PrivateBus privateBus;
     ASSERT_FALSE(privateBus.Address().isEmpty()) << privateBus.Error().toStdString();
     FakeCompanionHost host;

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
@@ -10,6 +11,7 @@
 
 namespace vestra::test {
 
+// For test programs without widgets; one application object per program.
 inline QCoreApplication& QtCoreTestApp() {
     static int argc = 1;
     static char name[] = "vestra-test";
@@ -27,11 +29,21 @@ inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
     return done();
 }
 
+// A call from connection to the program's bus object, the reply awaited with the event loop
+// running (the object may live on this same thread).
+template <typename... Args>
+QDBusMessage CallCompanion(QDBusConnection& connection, const char* method, Args... args) {
+    QDBusMessage call = QDBusMessage::createMethodCall("org.vestra.Vestra", "/org/vestra/Vestra",
+                                                       "org.vestra.Vestra.Companion1", method);
+    call.setArguments({QVariant::fromValue(args)...});
+    return connection.call(call, QDBus::BlockWithGui);
+}
+
 class PrivateBus {
 public:
-    // Starts the daemon; Address() is empty (and Error() says why) when it cannot start.
+    // Starts the daemon (the program's application object must exist); Address() is empty (and
+    // Error() says why) when it cannot start.
     PrivateBus() {
-        QtCoreTestApp();
         m_daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
         if (!m_daemon.waitForStarted(5000)) {
             m_error = "dbus-daemon does not start (is the dbus package installed?): " +
