@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "update/UpdateModel.h"
 #include "update/UpdateAnswer.h"
+#include "update/UpdateModel.h"
 
 namespace {
 

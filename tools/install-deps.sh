@@ -10,6 +10,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the core: every stored file is JSON; the headset's mixer through ALSA (pkg-config alsa)
   libjsoncpp-dev libasound2-dev
+  # the audio lighting's built-in capture speaks the PulseAudio protocol (PipeWire serves it too)
+  libpulse-dev
+  # its tests start a private PulseAudio server with a null sink and play into it (pacat)
+  pulseaudio pulseaudio-utils
+  # the companion bus's tests start a private session bus (dbus-daemon) and call it (dbus-send)
+  dbus
   # the update check's HTTPS client (omit with -DVESTRA_UPDATE_CHECK=OFF)
   libcurl4-openssl-dev
   # the update check's tests: a loopback HTTPS server (python3) with a certificate authority

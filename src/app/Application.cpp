@@ -14,6 +14,7 @@
 
 #include "app/AppOptions.h"
 #include "app/CMainWnd.h"
+#include "app/CompanionLink.h"
 #include "app/DeviceStrip.h"
 #include "app/SingleInstance.h"
 #include "app/i18n/AppFonts.h"
@@ -168,6 +169,9 @@ int RunApplication(int argc, char** argv) {
             std::cerr << "vestra: " << window.Error().toStdString() << "\n";
             return 1;
         }
+        // Companion programs on the session bus, and the audio lighting's own capture.
+        CompanionLink companions(window);
+        companions.Start();
         QObject::connect(&instance, &SingleInstance::Woken, &window, [&window] {
             DebugLog::Write("软件标示 woken by another copy");
             window.RestoreAndRaise();

@@ -334,6 +334,7 @@ void CMainWnd::SetLightOwner(bool owner) {
     m_lightOwner = owner;
     ShowLightOwnerText();
     for (CHalvorinUSBDevice* device : m_manager->Devices()) device->SetHostLightControl(owner);
+    emit LightOwnerChanged(owner);
 }
 
 void CMainWnd::ToggleLightOwner() {

@@ -52,6 +52,8 @@ public:
     LanguageSwitch& Languages() { return *m_languages; }
     bool IsFirstPassDone() const { return m_firstPassDone; }
     bool IsLightOwner() const { return m_lightOwner; }
+    // Sets the lighting owner flag, shows it and tells every device.
+    void SetLightOwner(bool owner);
     int Dpi() const { return m_dpi; }
 
     // The UI scale for a monitor: large only when it is wider than 1500 and taller than 960.
@@ -69,6 +71,7 @@ public:
 
 signals:
     void FirstPassDone();
+    void LightOwnerChanged(bool owner);
 
 protected:
     void Notify(const ui::Notification& notification) override;
@@ -92,7 +95,6 @@ private:
     void OnSelectChanged(const ui::Notification& notification, const QString& name);
     void OnTimer(int id);
     void ToggleLightOwner();
-    void SetLightOwner(bool owner);
     void ShowLightOwnerText();
     void HideToTray();
     void CloseChildWindows();

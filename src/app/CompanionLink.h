@@ -1,0 +1,61 @@
+// The main window's side of the companion programs: the session bus (lighting ownership, the
+// identity report, update status, game events, the audio companion) and the built-in audio
+// capture that stands in for the companion while a keyboard shows the audio lighting.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include "audio/AudioFrameReducer.h"
+#include "audio/AudioFrames.h"
+#include "audio/SinkMonitorCapture.h"
+#include "bus/CompanionBus.h"
+#include "bus/CompanionHost.h"
+
+namespace vestra::app {
+
+class CMainWnd;
+
+class CompanionLink : public QObject, public bus::CompanionHost, private audio::AudioFrameObserver {
+    Q_OBJECT
+public:
+    explicit CompanionLink(CMainWnd& window,
+                           QDBusConnection connection = QDBusConnection::sessionBus());
+    ~CompanionLink() override;
+
+    // Joins the session bus (without one the program runs on) and starts watching for the
+    // audio lighting.
+    void Start();
+    bus::CompanionBus& Bus() { return m_bus; }
+
+    // bus::CompanionHost, on the window's thread.
+    bus::LightControl CurrentLightControl() const override;
+    void SetLightControl(bus::LightControl control) override;
+    std::vector<bus::DeviceIdentity> DeviceIdentities() const override;
+    void OnUpdateStatus(uint32_t wParam, uint32_t lParam) override;
+    bool IsAwake() const override { return true; }
+    void OnGameEvent(bus::GameEventKind event) override;
+    void OnAudioLevelFrame(std::span<const int32_t> frame) override;
+    void OnAudioBandFrame(std::span<const int32_t> bands) override;
+    void OnAudioCompanionGone() override;
+
+private:
+    // audio::AudioFrameObserver, on the capture's thread: handed to the window's thread.
+    void OnLevelFrame(std::span<const int32_t> frame) override;
+    void OnBandFrame(std::span<const int32_t> bands) override;
+
+    // Records only while a device shows the audio lighting and no companion sends frames.
+    void UpdateCapture();
+    void FeedLevels(std::span<const int32_t> levels);
+    void FeedBands(std::span<const int32_t> bands);
+
+    CMainWnd& m_window;
+    bus::CompanionBus m_bus;
+    audio::AudioFrameReducer m_reducer;
+    bool m_companionSends = false;
+    bool m_capturing = false;
+    QTimer m_audioModeCheck;
+    audio::SinkMonitorCapture m_capture;  // last: it stops before the rest goes
+};
+
+}  // namespace vestra::app

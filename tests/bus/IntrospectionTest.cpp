@@ -1,0 +1,87 @@
+// The interface other programs were promised: what the running object serves must still hold
+// every member of the committed copy, unchanged. Members may be added; a removed or changed one
+// breaks the programs built against version 1.
+#include <gtest/gtest.h>
+
+#include <QDBusMessage>
+#include <QFile>
+#include <QXmlStreamReader>
+#include <map>
+
+#include "FakeCompanionHost.h"
+#include "bus/CompanionBus.h"
+#include "support/PrivateBus.h"
+
+namespace vestra::test {
+namespace {
+
+using bus::CompanionBus;
+
+// "method LightOwnerRequest" -> "in u, in u": kinds, names and argument types of one interface.
+using Members = std::map<QString, QString>;
+
+Members MembersOf(const QString& xml, const QString& interfaceName) {
+    Members members;
+    QXmlStreamReader reader(xml);
+    bool inInterface = false;
+    QString current;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        const QString element = reader.name().toString();
+        if (reader.isStartElement()) {
+            const auto attributes = reader.attributes();
+            if (element == "interface") {
+                inInterface = attributes.value("name") == interfaceName;
+            } else if (inInterface && (element == "method" || element == "signal")) {
+                current = element + " " + attributes.value("name").toString();
+                members[current];
+            } else if (inInterface && element == "arg" && !current.isEmpty()) {
+                QString& signature = members[current];
+                if (!signature.isEmpty()) signature += ", ";
+                const QString direction = attributes.value("direction").toString();
+                signature += (direction.isEmpty() ? "in" : direction) + " " +
+                             attributes.value("type").toString();
+            }
+        } else if (reader.isEndElement()) {
+            if (element == "interface") inInterface = false;
+            if (element == "method" || element == "signal") current.clear();
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return members;
+}
+
+TEST(IntrospectionTest, ServedInterfaceKeepsEveryPromisedMember) {
+    const QString source = qEnvironmentVariable("VESTRA_SOURCE_DIR", VESTRA_SOURCE_DIR_FALLBACK);
+    QFile promised(source + "/tests/bus/org.vestra.Vestra.Companion1.xml");
+    ASSERT_TRUE(promised.open(QIODevice::ReadOnly)) << promised.fileName().toStdString();
+    const Members expected = MembersOf(promised.readAll(), CompanionBus::kInterfaceName);
+    ASSERT_FALSE(expected.empty());
+
+    QtCoreTestApp();
+    PrivateBus privateBus;
+    ASSERT_FALSE(privateBus.Address().isEmpty()) << privateBus.Error().toStdString();
+    FakeCompanionHost host;
+    CompanionBus service(host, privateBus.Connect("service"));
+    ASSERT_TRUE(service.Start());
+    QDBusConnection client = privateBus.Connect("client");
+    const QDBusMessage introspect =
+        QDBusMessage::createMethodCall(CompanionBus::kServiceName, CompanionBus::kObjectPath,
+                                       "org.freedesktop.DBus.Introspectable", "Introspect");
+    const QDBusMessage reply = client.call(introspect, QDBus::BlockWithGui);
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    const Members served =
+        MembersOf(reply.arguments().value(0).toString(), CompanionBus::kInterfaceName);
+
+    for (const auto& [member, signature] : expected) {
+        const auto found = served.find(member);
+        if (found == served.end()) {
+            ADD_FAILURE() << member.toStdString() << " is no longer served";
+        } else {
+            EXPECT_EQ(found->second.toStdString(), signature.toStdString()) << member.toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vestra::test
