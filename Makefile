@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Front door: `make run` and `make test` install what is missing, build and go.
 BUILD ?= build
 GENERATOR := -G Ninja

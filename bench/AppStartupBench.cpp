@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The windowed program as a user meets it: time from process start to the first shown window,
 // then resident memory and CPU use over a minute of idling with the four demo devices attached
 // and the keyboard's lighting computed on the host. Runs the built `vestra` on the offscreen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The audio lighting's own capture as it runs for a user: CPU of recording the default sink's
 // monitor and reducing its frames while music-like sound plays, and the delay from a sound
 // leaving the sink to the first band frame that shows it. Runs against a private PulseAudio

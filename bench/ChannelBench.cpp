@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Command channel throughput: single exchanges and chunked writes, over a scripted device and
 // over the emulated keyboard.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cost of one discovery pass over 64 hidraw nodes in a fake sysfs: listing the paths and
 // reading their identity, and the full pass that also opens and closes each path.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Cost of the emulator itself: one raw request/reply round trip on an endpoint, a chunked key
 // table write in a bracket, and the enumerate-and-open pass that discovery makes.
 #include <benchmark/benchmark.h>

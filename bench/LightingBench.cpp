@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Cost of the host-computed lighting: one generator step, and the lighting thread's CPU share.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What `cmake --install` puts under the prefix besides the two programs (installed by their
 # own folders into bin/): the shipped data folders, the desktop entry, the icon, the AppStream
 # metainfo, the manual pages and the generated udev rule. The programs look for their data in
@@ -16,6 +17,12 @@ configure_file(${desktop_dir}/${VESTRA_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/contrib/${VESTRA_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/contrib/${VESTRA_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The licence where Debian looks for it (a machine-readable copyright file), beside its text.
+configure_file(${CMAKE_SOURCE_DIR}/contrib/debian/copyright.in ${CMAKE_BINARY_DIR}/contrib/copyright
+               @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/contrib/copyright LICENSE
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${PROJECT_NAME})
 
 # The icon is drawn once as SVG; the fixed sizes are rendered from it.
 set(icon_root ${CMAKE_INSTALL_DATADIR}/icons/hicolor)

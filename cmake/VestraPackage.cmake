@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Debian package (`make package`): the install tree under /usr, the dependencies taken
 # from the shared libraries the programs link, and udev told about the rule on install and
 # removal.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # vestra_library(<target> [LINKS <targets>...])
 # One library per source folder, made of the folder's .cpp files. What it links is the
 # dependency rule: a layer can only include what its target links.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the report descriptor parser and the report queries over it. The input is a report
 // descriptor; each collection is opened through HidInterface, and every report of it is built
 // from the input bytes and unpacked, whole and cut short.

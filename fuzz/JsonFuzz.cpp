@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes every reader of the program's stored JSON files. The input is the text of one file; it
 // is stored as each kind of file in turn (profile, default profile, profile list, light
 // configuration, custom effect, macro library, macro file, bullet pattern, demo audio and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes what the device objects make of their devices' replies. The input is the stream of
 // reply payloads: every command a device object sends is answered with its own header echoed
 // (so the channel takes the reply as the answer) and the next bytes of the input as the rest,

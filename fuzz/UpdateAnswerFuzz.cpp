@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the reading of the update server's answer. The input is the answer as it would sit in
 // the answer buffer; it is read for a hex row and for a decimal row. A hex row that needs an
 // update must show a new version: "V" and the answer's own version text.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Fails when the configure step of BUILD_DIR used a Debian package that tools/install-deps.sh
 # does not bring in: a package installed by hand on this machine would otherwise hide a missing
 # install step until the build breaks on a fresh one.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Checks that the tracked C++ sources follow .clang-format; --fix rewrites them instead.
 # CLANG_FORMAT names the program (default: clang-format, Debian package clang-format).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages the build and the tests need, only those missing.
 # --list prints the list instead (tools/check-build-deps.sh checks it against what the
 # configure step used).

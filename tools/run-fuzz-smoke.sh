@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the libFuzzer targets with the packaged clang into build-fuzz and runs each for a short
 # while (30 s unless FUZZ_SECONDS says otherwise) on its corpus in fuzz/corpus; exits non-zero
 # when a target does not build or finds a crash, a leak or a hang. The long runs are `make fuzz`

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program from start to exit: fonts, single instance, devices (real or emulated), the main
 // window, and the fixed teardown.
 #pragma once

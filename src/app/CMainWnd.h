@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window: device tabs and pages over the device manager, the caption and tray, the
 // routing of every control's notification to the device or window that owns it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's side of the companion programs: the session bus (lighting ownership, the
 // identity report, update status, game events, the audio companion) and the built-in audio
 // capture that stands in for the companion while a keyboard shows the audio lighting.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The device tabs of the main window with the page and power display of each device.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings controls of the mouse and keyboard pages: DPI stages, polling rate, sensor height,
 // pointer values, keyboard flags and key repeat.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Makes sure one copy of the program runs per user session: a second start wakes the first.
 #pragma once
 

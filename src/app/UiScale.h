@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The large UI scale: the style sheet's pixel sizes (fonts, paddings, radii) and the layouts'
 // fixed sizes grown by a factor.
 #pragma once

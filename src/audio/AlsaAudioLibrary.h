@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The audio configuration library over the ALSA mixer of the headset's USB sound card: the
 // microphone's capture volume and switch, and the side tone (monitoring) volume and switch.
 #pragma once

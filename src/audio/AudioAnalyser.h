@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Makes the companion's frames from mono samples: every 500 samples a level frame (the samples
 // themselves) and a band frame (six band strengths from a spectrum of the last 1024 samples).
 #pragma once

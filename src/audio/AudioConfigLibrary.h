@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headset audio chip's configuration library: endpoints found by flow, named properties
 // read as UTF-16 decimal text and written as 32-bit values, 0 meaning success.
 #pragma once

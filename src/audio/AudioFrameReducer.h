@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Turns level and band frames into the keyboard's audio inputs: per frame the change of every
 // sample since the previous frame, its 25 group means and deviations; every third frame the
 // means go to the keyboard, band frames go at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The frames of the audio lighting: what the audio-capture companion sends and the built-in
 // capture makes, and who takes them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The caller's side of the property contract: zeroed buffers, channel selectors, decimal text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An in-memory audio configuration library: the endpoints and properties of a headset, for the
 // tests and the device emulator.
 #pragma once

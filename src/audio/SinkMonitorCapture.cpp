@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "audio/SinkMonitorCapture.h"
 
 #include <pulse/pulseaudio.h>

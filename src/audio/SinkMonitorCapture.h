@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Records what the computer plays (the default sink's monitor, through the PulseAudio protocol,
 // which PipeWire's pulse server speaks too) and turns it into audio lighting frames.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's presence on the session D-Bus: what companion programs (lighting sharers, game
 // programs, the audio-capture companion, update tools) can ask of it and hear from it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the companion bus asks of the program: the main window implements it, tests fake it.
 #pragma once
 

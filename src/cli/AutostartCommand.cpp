@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `autostart on|off|status`: the session autostart entry of the windowed program.
 #include <filesystem>
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What every vestractl command gets: the parsed global options, its arguments and the output.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Splits vestractl's command line into the global options, the command, its words and its own
 // options, git-style: options may come before or after the command, `--` ends them.
 #pragma once

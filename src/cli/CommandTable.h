@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The vestractl commands by name, with the arguments and options each one takes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Picks the product a device command talks to, from --device or from what is connected, and
 // opens its command channel.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The part every device command shares before it talks to a device object: selecting a
 // product of the kinds the command serves, and opening a device object's channel on it.
 #pragma once

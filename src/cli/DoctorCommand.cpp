@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `doctor`: why a device does not work on this machine, with a fix to paste for each problem.
 #include <filesystem>
 #include <iostream>

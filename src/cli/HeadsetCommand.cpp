@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `headset`: the headset's audio half (equaliser, microphone, monitoring, voice changer)
 // through its device object and the audio configuration library.
 #include <filesystem>

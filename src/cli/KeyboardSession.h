@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A keyboard device object opened for one CLI command, read the way the window reads it when
 // the keyboard connects: key tables, profile, mode table and macro names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lighting record as `light` shows and changes it, for every kind that has one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writing the macros the keys of a keyboard or mouse use, with the messages a CLI command prints.
 #pragma once
 

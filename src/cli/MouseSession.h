@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A mouse device object opened for one CLI command, read the way the window reads it when the
 // mouse connects: information block, key table, selected profile and the settings block.
 #pragma once

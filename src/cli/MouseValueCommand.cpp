@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `polling` and `sensor-height`: one small mouse setting each, read or written the same way.
 #include <iostream>
 #include <optional>

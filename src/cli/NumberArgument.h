@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Parsing the numbers and colours device commands take as words.
 #pragma once
 

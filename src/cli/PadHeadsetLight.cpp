@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `light` for the mouse pad and the headset: their lighting settings record, read and written
 // through their device objects.
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fields of a power status block as `info` and `power` print them.
 #pragma once
 

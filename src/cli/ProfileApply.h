@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `vestractl profile apply N`: makes a profile the keyboard's and writes all of it to the device.
 #pragma once
 

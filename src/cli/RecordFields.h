@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The named values a device command prints: as aligned text rows or as one JSON object.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text from files and users made safe to print on a terminal.
 #pragma once
 

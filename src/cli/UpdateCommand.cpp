@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `update check`: asks the update server about this program and the connected devices.
 #include <iomanip>
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vestractl: the command-line tool over the same core as the window.
 #include <iostream>
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The --demo option: emulated products in place of real ones, their state kept between runs.
 #pragma once
 

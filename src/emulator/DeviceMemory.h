@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The memory of one emulated peripheral: every region its firmware keeps across power cycles.
 #pragma once
 

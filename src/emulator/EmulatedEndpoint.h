@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One open handle on a collection of an emulated product, with its own queue of input reports.
 #pragma once
 

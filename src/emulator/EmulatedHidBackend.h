@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An HID backend whose devices are emulated products: firmware, memory, receivers and faults.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The factory key tables of the emulated keyboard and mouse: one 3-byte function code per key
 // slot (type, value 1, value 2), and the keyboard's LED index per slot.
 #pragma once

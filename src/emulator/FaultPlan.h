@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Faults an emulated product injects into its command replies, set by tests and demos.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The firmware of one emulated peripheral: carries out command packets against its memory.
 #pragma once
 

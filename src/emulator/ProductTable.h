@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The emulated USB products and the peripherals behind them: names, USB identities, collections.
 #pragma once
 

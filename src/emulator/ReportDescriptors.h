@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The report descriptors of the emulated USB interfaces, and the report ids they define.
 #pragma once
 

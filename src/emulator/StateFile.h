@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The emulator's state on disk: a styled JSON document written so that a crash loses nothing.
 #pragma once
 

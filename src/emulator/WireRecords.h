@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The byte layouts the emulated firmware reads and writes: packets, blocks and settings records.
 #pragma once
 

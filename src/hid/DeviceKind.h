@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Device kinds and the per-kind table from which a device's tab and page are built.
 #pragma once
 

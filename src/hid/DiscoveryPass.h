@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One discovery pass: enumerate the HID interfaces, open the candidates and claim their slots.
 #pragma once
 

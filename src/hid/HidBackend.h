@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The platform's HID access: lists interface paths and opens them (hidraw, or the emulator).
 #pragma once
 

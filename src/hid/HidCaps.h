@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The capability records of one top-level collection, as the HID class driver reports them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One HID interface: enumeration list, open handle, identity, report layout and transfers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Linux HID backend: hidraw nodes listed from sysfs, one path per top-level collection.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One open top-level collection of a hidraw node: reads filtered to the collection's reports.
 #pragma once
 

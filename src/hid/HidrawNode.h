@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What sysfs tells about one hidraw node: the device's identity and its report descriptor.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One row of the supported-interface table, and the runtime slot or probe made from it.
 #pragma once
 

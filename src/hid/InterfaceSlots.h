@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The runtime copy of the supported-interface table: which slot an interface currently holds.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The supported-interface table: which HID interfaces of which products the program drives.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The report layout of one top-level collection, with the driver's report queries over it.
 #pragma once
 

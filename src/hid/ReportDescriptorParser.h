@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Parses a HID report descriptor into the report layouts of its top-level collections.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The udev rule that lets the user at the seat open the hidraw nodes of the supported products.
 #pragma once
 

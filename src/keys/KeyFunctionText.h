@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The readable form of the 3-byte key function codes ("key:LCtrl+C", "wheel:down:3", ...),
 // both ways, and the build rules of the parameterised functions.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Names of keyboard keys: HID keyboard usages, modifier bits, and key positions by their
 // default code.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The rules by which the keyboard and the mouse bind keys to macros: which macros their keys
 // use, the key codes as the device stores them, and the macro image the device is sent.
 #pragma once

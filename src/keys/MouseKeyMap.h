@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse's eleven logical keys, their default codes, and where each sits in the device's
 // key table.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Names of the mouse's eleven logical keys, as the command line spells them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard's audio lighting (mode 29): bars and pulses driven by the audio companion's frames.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The running state of the host-computed effects: shared phase and blink state, keyboard buffers.
 #pragma once
 

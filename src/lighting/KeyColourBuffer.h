@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A device's per-light colour buffer (red, green, blue, brightness) behind its colour lock.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard's host-computed lighting: a generator per lighting mode over 170 key positions.
 #pragma once
 

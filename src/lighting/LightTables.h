@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fixed tables of the host-computed lighting effects: colours, curves, timings, key layouts.
 #pragma once
 

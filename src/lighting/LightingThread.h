@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard's lighting worker: steps the current effect into the key colours on the 2 ms tick.
 #pragma once
 

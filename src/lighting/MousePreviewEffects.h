@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse's preview effects: one frame of the current effect over the LEDs of the mouse
 // picture. Nothing is sent to the mouse; it runs its effects itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse's preview worker: steps the current effect into the LED colours of the mouse
 // picture while the channel is open.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lighting generators of the mouse pad (also used for the headset's LEDs): the wave, the
 // two marquees, the custom step player, and the pass counting that paces them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lighting worker of the mouse pad and the headset: a pass of their effects every other
 // millisecond (run a frame's worth at a time), with the per-light overlay laid over what it drew.
 #pragma once

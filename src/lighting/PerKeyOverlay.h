@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The per-light effects of a profile ("LightList"), laid over whatever the device's effect drew.
 #pragma once
 

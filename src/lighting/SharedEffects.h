@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The effect generators every lighted device shares, with their phase and fade arithmetic.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Synchronised lighting: one host-computed colour given to every participating device in step.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Counts the 2 ms ticks that pace the lighting effects, however rarely the clock is read.
 #pragma once
 

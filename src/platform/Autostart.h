@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The XDG autostart entry that starts vestra in the tray with the desktop session.
 #pragma once
 

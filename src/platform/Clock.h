@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Monotonic millisecond time, the tick count that time-outs and animation steps are measured in.
 #pragma once
 

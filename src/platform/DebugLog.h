@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's debug output: off unless VESTRA_DEBUG_LOG names a file or "-" (standard error).
 #pragma once
 

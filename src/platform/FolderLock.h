@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Holds a data folder's exclusive advisory lock ("<folder>/.lock") while it lives, so that
 // programs changing the folder's files do it one at a time.
 #pragma once

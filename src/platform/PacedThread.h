@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A worker thread that runs a pass, sleeps as long as the pass asks or until it is stopped, and
 // runs the next pass.
 #pragma once

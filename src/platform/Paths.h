@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the program keeps per-user data and settings, and where its shipped folders are.
 #pragma once
 

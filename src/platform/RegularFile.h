@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reads a whole file only when it is a regular file of bounded size, without ever blocking.
 #pragma once
 

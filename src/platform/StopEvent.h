@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An auto-reset event on an eventfd, so that a poll() on a device node can also wake on it.
 #pragma once
 

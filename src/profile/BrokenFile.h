@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sets a damaged data file aside as "<name>.broken" and tells the user once.
 #pragma once
 

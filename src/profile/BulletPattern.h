@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse's bullet-pattern files ("ShootData_N.Shoot"): one bullet at a time, and the
 // factory copies a gun is restored from.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings of a device's active profile in memory: the profile file's entry for the device,
 // read and written key by key and converted to and from the device records.
 #pragma once

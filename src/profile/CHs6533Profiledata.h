@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headset's profile data: audio settings, equaliser curves and the custom equalisers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard's profile data: system settings and the custom light colour groups.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reads and writes of jsoncpp values that never throw: a value of the wrong JSON type reads as
 // 0, false or "" and a container of the wrong type is replaced when written into.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reads and writes the program's JSON files: every stored file goes through here.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Three-way merge of JSON documents: keeps another program's changes beside this one's.
 #pragma once
 

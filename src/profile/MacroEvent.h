@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One input event of a macro or bullet pattern, and its JSON form in the macro files.
 #pragma once
 

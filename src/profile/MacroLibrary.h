@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A device's macro library: "macro.config" with the ordered macro names, and one ".mac" file
 // of events per macro, in the device's data folder.
 #pragma once

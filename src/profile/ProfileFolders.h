@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where a device kind keeps its profiles, and its shipped default profile.
 #pragma once
 

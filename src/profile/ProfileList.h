@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The list of a device's profiles ("ProfileList.ini") and the profile files it names.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The naming rules of profiles: names compare without regard to letter case and never repeat.
 #pragma once
 

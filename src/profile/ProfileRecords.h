@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fixed records the profile data hands to the device objects, one per group of profile keys.
 #pragma once
 

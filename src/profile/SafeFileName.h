@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Checks a name taken from a stored file before it becomes part of a file path.
 #pragma once
 

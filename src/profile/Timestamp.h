@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The local-time text that names profiles and macros: "2019_03_12_08_05_09_042".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Strict UTF-8 decoding, for the checks and escapes of names that users and files supply.
 #pragma once
 

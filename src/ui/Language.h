@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The texts of one language, and putting them into a window's controls by text id.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loads a skin layout into a widget: windows build their content with it, and so do the parts of
 // a window (tab entries, pages) that are not windows of their own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Builds a pop-up menu from a menu file and reports the chosen item to the owner window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The item a user chose from a menu, as its owner window receives it.
 #pragma once
 

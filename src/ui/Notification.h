@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A notification from a control to its window: (type, sender, wParam, lParam).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Number-only edits: a line edit whose layout gives "numberonly" accepts only a whole number
 // within "minvalue".."maxvalue" and of at most "maxchar" characters.
 #pragma once

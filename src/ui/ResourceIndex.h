@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The skin's resource index: which layout file a resource id ("XML_MAIN", "XML_MSG") names.
 #pragma once
 

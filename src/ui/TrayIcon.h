@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's icon in the system tray; its activations go to the owner window.
 #pragma once
 

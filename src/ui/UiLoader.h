@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loads Qt Designer layouts, creating the custom controls by their class names.
 #pragma once
 

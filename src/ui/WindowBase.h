@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The base of every window: builds its layout from the skin, finds controls by name, turns
 // control signals into notifications, runs modally with a close code and keeps per-control timers.
 #pragma once

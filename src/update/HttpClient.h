@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One HTTP request at a time, its whole answer collected into the caller's buffer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the update server answered for one row, read from its JSON answer.
 #pragma once
 

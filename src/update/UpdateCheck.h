@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The update check of the update list: one request per row, the rows' states and the status.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The product models the update check asks about, and the list it is given.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the update check sends for one row of the update list.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One row of the update list as the settings window and `vestractl update check` show it.
 #pragma once
 

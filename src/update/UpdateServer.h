@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the update check asks: the server's base address and the authorities it trusts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // "updatetime.config": the date of the last update check, {"updatelasttime": {"value": "Y-M-D"}}.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window on a private session bus: what another program asks reaches the devices and the
 // window's controls.
 #include <QDBusReply>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A main window over the emulator with the shipped skin, in data folders of the test's own.
 #pragma once
 

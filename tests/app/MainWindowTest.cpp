@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window driven by control name over the emulator.
 #include <QAbstractButton>
 #include <QSignalSpy>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Two copies of the built program: the second wakes the first and leaves without touching
 // devices, unless it only renders a screenshot.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `vestra --version` and `--help`: answered before (and without) a display.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

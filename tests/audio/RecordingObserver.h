@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keeps the frames an audio capture delivers, for a test thread to look at.
 #pragma once
 

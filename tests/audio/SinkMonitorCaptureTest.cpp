@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built-in capture against a private PulseAudio server: what plays into the default sink
 // comes back as frames, silence as zeros; without a server the capture says so at once.
 #include <gtest/gtest.h>

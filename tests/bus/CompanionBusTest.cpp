@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The companion bus as other programs meet it: over a private session bus, from a second
 // connection (another program as the bus sees it) and from dbus-send.
 #include <gtest/gtest.h>

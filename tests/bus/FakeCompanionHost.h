@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A program as the companion bus sees it: records what the bus asks of it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The interface other programs were promised: what the running object serves must still hold
 // every member of the committed copy, unchanged. Members may be added; a removed or changed one
 // breaks the programs built against version 1.

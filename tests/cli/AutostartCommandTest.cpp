@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `vestractl autostart`: the entry appears and goes under the test's XDG_CONFIG_HOME.
 #include <gtest/gtest.h>
 

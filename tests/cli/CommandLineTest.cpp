@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vestractl's command-line conventions: global options before or after the command, each
 // command's own options and word count, --help, --version, `--`, and the exit codes.
 #include <gtest/gtest.h>

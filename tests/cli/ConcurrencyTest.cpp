@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Many vestractl processes changing the data folder at once: every change that reported success
 // is there afterwards, and every folder's list and files agree.
 #include <gtest/gtest.h>

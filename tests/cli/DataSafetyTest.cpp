@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What vestractl does when the data folder cannot be written, when it is handed things that are
 // not plain files, and when stored files are damaged: it says so, exits 1, and loses nothing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // --demo end to end: which products it attaches, and the state file kept between runs.
 #include <gtest/gtest.h>
 

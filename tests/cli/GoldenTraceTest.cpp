@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The protocol trace of a fixed series of vestractl runs over the emulated devices, compared with
 // the committed golden/trace.txt: a change of the wire traffic or of the printed output shows up
 // here and must be meant. VESTRA_UPDATE_GOLDEN=1 rewrites the file from this run.

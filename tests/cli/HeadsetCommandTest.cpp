@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `vestractl headset` and the pad and headset branch of `light`, end to end on the emulated
 // products with the simulated audio library.
 #include <gtest/gtest.h>

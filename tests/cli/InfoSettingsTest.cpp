@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `info` and `settings` end to end: the built vestractl against the emulated products.
 #include <gtest/gtest.h>
 

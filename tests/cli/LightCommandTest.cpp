@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `vestractl light` end to end on the emulated keyboard.
 #include <gtest/gtest.h>
 

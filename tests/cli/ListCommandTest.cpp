@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `vestractl list` end to end, on this machine's devices and on the emulated products.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `vestractl macro` on the keyboard's and the mouse's macro libraries.
 #include <gtest/gtest.h>
 

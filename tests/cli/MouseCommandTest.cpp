@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse commands (`dpi`, `polling`, `sensor-height`, `shoot`, `power`, `keymap` on the
 // mouse) end to end on the emulated mouse.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `vestractl profile apply N`: settings, macros and key map of a profile reach the keyboard.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `vestractl profile` run as a program on a data folder of its own.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the built vestractl with a data folder of the test's own and collects what it printed.
 #pragma once
 

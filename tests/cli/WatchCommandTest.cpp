@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `vestractl watch`: what it reports, and that it ends cleanly when told to.
 #include <gtest/gtest.h>
 

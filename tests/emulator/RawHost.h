@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Test side of the emulator: raw 64-byte command packets built by hand, and a host handle that
 // sends them to one product and reads what comes back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The rule file the build generates grants exactly the products of the supported-interface
 // table: each once, on hidraw nodes only, by the uaccess tag.
 #include <gtest/gtest.h>

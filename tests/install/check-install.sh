@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # check-install.sh BUILD_DIR ICON_SIZES MAN_PAGES
 # The install tree and the Debian package hold what a desktop needs: one install into a
 # temporary DESTDIR (prefix /usr) for the paths, the validators and a run of the installed
@@ -27,6 +28,8 @@ expected=(
   usr/share/icons/hicolor/scalable/apps/$app.svg
   usr/share/vestra/skin/res.xml
   usr/share/vestra/DefaultData/Language.config
+  usr/share/doc/vestra/copyright
+  usr/share/doc/vestra/LICENSE
 )
 for size in $icon_sizes; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app.png")
@@ -36,14 +39,14 @@ if [ "$man_pages" = ON ]; then
 fi
 
 # Everything the package ships lies in these folders.
-allowed='^usr/(bin|lib/udev/rules\.d|share/(applications|metainfo|icons|man|vestra))(/|$)'
+allowed='^usr/(bin|lib/udev/rules\.d|share/(applications|metainfo|icons|man|vestra|doc/vestra))(/|$)'
 
 check_listing() {  # $1: what is listed, $2: file with one relative path per line
   for path in "${expected[@]}"; do
     grep -qxF "$path" "$2" || fail "$1 lacks $path"
   done
   local strays
-  strays=$(grep -Ev '^usr(/lib|/lib/udev|/share)?$' "$2" | grep -Ev "$allowed" || true)
+  strays=$(grep -Ev '^usr(/lib|/lib/udev|/share|/share/doc)?$' "$2" | grep -Ev "$allowed" || true)
   [ -z "$strays" ] || fail "$1 holds files outside the shipped folders: $strays"
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The readable key functions against the byte codes, both ways.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Checks the factory data shipped in DefaultData against what the program reads from it.
 #include <gtest/gtest.h>
 #include <json/json.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the stored-file layer does with things that are not plain files, with damaged files and
 // with several writers: refuse, keep aside, serialise, merge.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard, mouse and headset profile data.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Small documents and helpers shared by the profile tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A process killed while it saves a profile never leaves a file that does not parse.
 #include <gtest/gtest.h>
 #include <signal.h>

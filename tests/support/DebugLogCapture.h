@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Collects the debug log's lines, from every thread, for as long as it lives; the observer is
 // removed on every way out of the test, so it never points at a finished test's locals.
 #pragma once

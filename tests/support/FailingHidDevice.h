@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A HID handle that passes its first N transfers to another handle and fails every later one.
 #pragma once
 

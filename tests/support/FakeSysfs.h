@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A sysfs and /dev tree of hidraw nodes in a temporary folder, with socket pairs as the nodes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A clock that moves only when a test advances it.
 #pragma once
 

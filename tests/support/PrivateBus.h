@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A session bus of the test's own: a dbus-daemon started for the test and ended with it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A PulseAudio server of the test's own with one null sink (the default), in a temporary
 // folder, ended with the test; and a player that sends raw sound to it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One QApplication for a widget test program, on the offscreen platform unless told otherwise.
 #pragma once
 

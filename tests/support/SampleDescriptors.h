@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Report descriptors shaped like the interfaces of the supported devices, for HID tests.
 #pragma once
 

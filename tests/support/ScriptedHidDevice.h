@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A scripted HID device and backend for tests: written reports are answered from a rule table.
 #pragma once
 

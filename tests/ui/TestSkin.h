@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The small skin under tests/ui/skin and a window that records what it is told.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A loopback HTTPS server for one test (update_server.py) and the certificates it serves.
 #pragma once
 

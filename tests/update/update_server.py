@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A loopback HTTPS server for the update check's tests.
 
 Prints its port, then serves at most --requests connections and exits, or exits when no

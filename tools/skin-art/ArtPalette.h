@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The colours the skin's pictures share with the style sheet.
 #pragma once
 

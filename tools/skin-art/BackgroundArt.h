@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Draws the window backgrounds (the default picture and the presets of the skin frame) and the
 // application logo.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A transparent image with an antialiased painter on it, the starting point of every picture.
 #pragma once
 

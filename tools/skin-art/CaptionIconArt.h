@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Draws the 16 x 16 light grey icons of the caption row and the device strip arrows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Draws the 72 x 48 device silhouettes of the device tab strip and the no-device illustration.
 #pragma once
 

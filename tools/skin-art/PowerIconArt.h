@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Draws the 24 x 24 battery and phone icons of a device's power display.
 #pragma once
 

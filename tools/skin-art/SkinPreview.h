@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Renders a layout of the skin to a picture, styled and translated as the program shows it.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Lists the text ids that the skin's layouts and menus use (textid and tooltipid in skin/**/*.ui,
 # textid in skin/**/*.xml menus) and that a language file lacks, one "file<TAB>id" a line.
 #     collect-text-ids.sh [skin folder]       (default: the skin folder of this source tree)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vestra-skin-art: draws the pictures of the skin folder, or renders a layout for a look.
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Adds the texts of id tables to the skin's language files.
 
     merge-texts.py <skin folder> <table.tsv>...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vestra-udev-rule FILE: writes the udev rule for the supported products (run by the build).
 #include <fstream>
 #include <iostream>

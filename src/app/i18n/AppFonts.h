@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The application's private fonts: loaded at start-up, released in reverse order at exit.
 #pragma once
 

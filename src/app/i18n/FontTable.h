@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fonts the layouts name by id (dynamic property "fontid"), all of one family.
 #pragma once
 

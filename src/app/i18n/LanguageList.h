@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The languages the application offers, read from DefaultData/Language.config.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Switching the user interface language: texts, the font table and the stored choice.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One private font file of the application, added to the process's font table while loaded.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The user's application settings (the chosen language), an INI file in the config folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The language index to start with: the one the user chose last time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One device's entry in the main window's device strip ("DeviceOption"): the kind's icon that
 // selects the device's page, and the timers that connect the device, poll its power and watch
 // its receiver link.

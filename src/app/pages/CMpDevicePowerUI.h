@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A device's power display ("MpDevicePower"): battery level, charge state, wireless mark and,
 // for the mouse pad, the phone lying on its charger.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One device's page in the main window: the layout of its kind with the device picture built
 // in, and the view through which the device object shows its state, from any thread.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drawn body of a device picture (keyboard plate, mouse shell, pad, headset) that lies
 // under the key and LED buttons of a select panel and keeps them placed as the panel resizes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The layouts a device kind's tab entry and page are built from, relative to the skin folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Builds the device pictures in code: the drawn body and its key and LED buttons, placed as on
 // the real device, inside a page's select panel.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The about window: the application's name and version, shown modally, one at a time.
 #pragma once
 

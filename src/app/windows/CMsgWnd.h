@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The application's message box: a title, a text and one or two buttons, shown modally.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings window: the language choice, autostart, and the update list with its check.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drop-down frame where the user picks the main window's background.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One row of the settings window's update list: the tick box with the row's name, the installed
 // and the available version, and the row's state.
 #pragma once

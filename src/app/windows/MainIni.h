@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The stored background choice: "main.ini" in the per-user data folder, section [SKINIMAGE].
 #pragma once
 

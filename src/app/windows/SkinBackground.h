@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Putting a background choice on a window's root control, and the choice to start with.
 #pragma once
 

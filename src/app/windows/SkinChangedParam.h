@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A change of the main window's background: a colour, or an image.
 #pragma once
 

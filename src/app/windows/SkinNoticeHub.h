@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The process-wide announcement of background changes to every window that wants them.
 #pragma once
 

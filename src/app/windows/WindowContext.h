@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the small windows need from the application: the skin's layouts and the current texts.
 #pragma once
 

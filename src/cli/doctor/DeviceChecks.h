@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The checks of the devices: present, openable, not held by another program, and the
 // headset's sound card.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `vestractl doctor`: every check of why a device may not work, in the order a user fixes them.
 #pragma once
 

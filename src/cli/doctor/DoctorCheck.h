@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One finding of `vestractl doctor`: what was looked at, the verdict, and the fix to paste.
 #pragma once
 

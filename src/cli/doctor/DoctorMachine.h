@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What `vestractl doctor` looks at: a root folder standing for "/", the caller's session, the
 // rule this build generated, and how device nodes are opened.
 #pragma once

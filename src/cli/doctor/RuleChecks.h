@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The checks of the udev rule that gives the logged-in user the hidraw nodes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The checks of where vestractl runs: the login session the rule hands devices to, and sandboxes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The hidraw nodes of supported products that the program would open, found in sysfs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The USB headset's device object: the lighting settings, power status, listener and 13 LEDs
 // over HID, and the audio half (microphone, monitoring, voice changer, equaliser) through the
 // audio configuration library.

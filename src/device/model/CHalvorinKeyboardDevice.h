@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard's device object: key table and key positions, settings record, key map and
 // macro writes, custom key colours, the lighting thread and the notification listeners.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse's device object: four DPI stages, the settings block, the eleven-key table with
 // its macros, the bullet patterns, the notification listeners and the preview effects.
 #pragma once

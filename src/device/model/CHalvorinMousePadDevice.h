@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lighted mouse pad's device object: its lighting settings, the lighting preview with the
 // pad's own effects and custom step lists, and the listener for changes made on the pad.
 #pragma once

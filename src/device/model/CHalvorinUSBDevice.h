@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The device object every peripheral kind derives from: channels, identity, folders, lighting
 // state and key colours, the mode table, and the operations the program calls by name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The device object of a product with programmable keys (the keyboard, the mouse): its profile's
 // key list, which keys have a slot in its key table, the macros those keys play, and the
 // notification listeners on its two links.

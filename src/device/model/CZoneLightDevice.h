@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The device object of a product whose lights are a few zones (the mouse pad, the headset): its
 // light settings record and mirror, the host preview of its effects and per-light overlay, and
 // the listener for changes made on the device.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the simulated audio library of --demo holds, kept between runs beside the emulator's state.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Finds the supported devices as they come and go, keeps one device object per product with
 // its channel opened over the right link, and runs the synchronised lighting.
 #pragma once

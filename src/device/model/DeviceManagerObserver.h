@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the device manager tells its owner (the window, the CLI) about devices coming and going.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a device object asks of its page: the Qt page implements it; a device works without one.
 #pragma once
 

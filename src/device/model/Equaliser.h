@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headset's equaliser: the twelve preset curves, the custom equalisers and the rules that
 // select, adjust, save and delete them, with the state the voice panel shows.
 #pragma once

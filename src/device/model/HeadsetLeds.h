@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headset's 13 LEDs as the audio chip takes them: colour registers written with twelve
 // 17-byte HID output reports.
 #pragma once

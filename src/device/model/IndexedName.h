@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Control names of the form prefix + decimal index ("key_12", "light_3").
 #pragma once
 

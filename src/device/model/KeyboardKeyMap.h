@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Which device key slot, and which LED, each of the keyboard's 170 key positions has.
 #pragma once
 

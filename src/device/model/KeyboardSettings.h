@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard's settings record in profile terms: decoding a read, encoding a write, and the
 // rules by which the system-setting controls show the stored values.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The device key slot of each key, learned on first contact and kept in the device folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lighting part of the mouse pad's and the headset's settings record: the first 21 of the
 // 27 bytes read from a profile slot, and the 21 bytes written back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A keyboard's or mouse's notification listeners, one per link, on the handles of its listen
 // channel.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Waiting for a wireless device to answer through its receiver after a switch to it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What writing the macros the keys use to a keyboard or mouse came to.
 #pragma once
 

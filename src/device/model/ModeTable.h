@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A device's lighting modes and light area names for its model, from "default_light.json".
 #pragma once
 

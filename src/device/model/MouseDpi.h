@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse's DPI arithmetic: slider positions, edit texts and their parsing for both sensor
 // variants, and the rules for the stage, polling and sensor-height choices.
 #pragma once

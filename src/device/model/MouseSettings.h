@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse's settings block in profile terms: what a write is built from and what a read
 // gives back to the profile.
 #pragma once

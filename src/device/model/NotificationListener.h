@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A worker that waits for the device's notification reports on one interface and hands the
 // first usage of each to its owner.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The image of the mouse's four bullet patterns for command 0x17, in the macro image format.
 #pragma once
 

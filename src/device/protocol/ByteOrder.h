@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Little-endian 16-bit fields of the wire records.
 #pragma once
 

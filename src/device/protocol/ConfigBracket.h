@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Holds a device's configuration bracket open for one scope: the device applies the writes made
 // inside it when the bracket ends, so it ends on every way out of the scope.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command channel of a device: 64-byte reports over the cable or the receiver, with locks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command set of DeviceChannel: one operation per command byte.
 #include <algorithm>
 #include <chrono>

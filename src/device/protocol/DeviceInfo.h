@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The device information block (command 0x03): key count, macro capacity and mouse sensor data.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The key table (3-byte function code per key slot) and the key-to-LED table (1 byte per slot).
 #pragma once
 

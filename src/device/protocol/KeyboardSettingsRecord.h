@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard's settings record (commands 0x05 / 0x06): lighting, flags and polling rate.
 #pragma once
 

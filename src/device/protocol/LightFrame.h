@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The light frame of commands 0x0B / 0x12: 3 bytes (red, green, blue) per LED index.
 #pragma once
 

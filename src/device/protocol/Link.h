@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two ways the host reaches a keyboard or mouse: over its cable or through its receiver.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The macro image of command 0x15 (and the shoot image of 0x17): encoder and capacity test.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse's settings page (commands 0x05 / 0x06 at page * 128): lighting, polling, DPI stages.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The power status block (command 0x1A at address 0): battery, charge state, link, phone.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Wire constants shared by the command channel and the device emulator (values only, no code).
 #pragma once
 

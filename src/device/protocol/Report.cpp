@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "device/protocol/Report.h"
 
 #include "device/protocol/ByteOrder.h"

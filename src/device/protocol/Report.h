@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One 64-byte request or reply report: building a request and its checksum.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The protocol trace: a title line, then a 64-byte report as two hex lines of 32 bytes.
 #pragma once
 

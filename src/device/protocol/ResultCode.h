@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Outcome codes of channel exchanges and device commands; callers test for RESULT_OK only.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The state pictures of the button-like controls ("normalimage", "hotimage", "pushedimage",
 // "disabledimage"), and the palette-drawn face used when a button has none.
 #pragma once

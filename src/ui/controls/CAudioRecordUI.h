@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The level graph of the audio-light page: one bar per sample, two pixels apart, on white.
 #pragma once
 

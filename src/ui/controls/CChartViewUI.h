@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A chart of labelled values, as a pie or as a histogram with an optional shadow strip and a
 // legend band.
 #pragma once

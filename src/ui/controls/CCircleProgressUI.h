@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A progress shown as a ring: a disc in the background colour, a pie of the done part in the
 // foreground colour starting at the bottom and running clockwise, and a white inner disc.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A row of the shared-profile list: framed while the pointer is over it, "menu" on a right
 // click when the layout enables it.
 #pragma once

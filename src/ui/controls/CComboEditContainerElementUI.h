@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A row of the macro event list: two texts and a delay field ("text1", "text2", "delay_edit");
 // Enter on the row activates it and raises "return".
 #pragma once

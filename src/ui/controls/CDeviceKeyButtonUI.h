@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A key or LED on a device picture: lit by the host's lighting through a tinted light image,
 // marked by a key-set image when its assignment differs from the default, and selectable by the
 // select panel's band.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A button with an extra picture over its face that reports the pointer entering and leaving.
 #pragma once
 

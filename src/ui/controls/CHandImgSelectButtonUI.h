@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A window onto a picture larger than the button that the user pans by dragging; the panning
 // stops at the picture's edges.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A macro entry of the macro list: a button with a radio mark picture ("redioimage") before its
 // text.
 #pragma once

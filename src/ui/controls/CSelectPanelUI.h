@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The panel under a device picture that selects its key buttons with a rubber band: press,
 // drag, release, and every key button the band touches is selected, the others deselected.
 #pragma once

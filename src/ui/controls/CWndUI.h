@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A placeholder in a layout that keeps another window (a native or foreign widget) over its own
 // rectangle, shown and hidden with it.
 #pragma once

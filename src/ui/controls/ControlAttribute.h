@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Layout attributes of the custom controls. Every custom control has
 //     Q_INVOKABLE void SetAttribute(const QString& name, const QString& value);
 // A layout sets an attribute either through that call or as a dynamic property of the same

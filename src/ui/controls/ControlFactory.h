@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Creates the custom controls by the class name a layout gives.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How custom controls raise notifications: every control that raises any has the Qt signal
 //     void Notify(const QString& type, qintptr wParam, qintptr lParam);
 // and the window adapter forwards it as (type, sender, wParam, lParam). Button-like controls raise

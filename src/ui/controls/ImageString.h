@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The skin's image strings: a bare file name, or attributes such as
 // "file='key.png' source='0,0,40,40' dest='2,2,38,38' fade='200'", drawn optionally tinted.
 #pragma once

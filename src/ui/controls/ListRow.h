@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The row of a list the custom list items build on: hot while the pointer is over it, selected
 // by a click ("itemclick"), activated by a double-click ("itemactivate"), drawn in the palette's
 // list colours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The base of the buttons drawn from state pictures: the pictures, the pointer's hot state,
 // layout attributes handed to SetAttribute, and the Notify signal the window listens to.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shipped skin for the page tests, and the application they need.
 #pragma once
 

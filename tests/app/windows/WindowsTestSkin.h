@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shipped skin for the small windows' tests, and a language with a few of their texts.
 #pragma once
 

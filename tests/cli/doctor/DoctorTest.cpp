@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `vestractl doctor`'s checks over a made-up machine: sysfs and /dev from FakeSysfs, with the
 // udev rule folders, logind's records and /proc written beside them.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The device manager against the emulated products: arrivals, departures and link switches.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A keyboard device object on an in-process emulated keyboard, with a view that records calls.
 #pragma once
 

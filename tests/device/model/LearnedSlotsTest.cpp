@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keys keep the slots learned on first contact, also after they were reassigned.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A mouse device object on an in-process emulated mouse, with the recording view of the
 // keyboard tests.
 #pragma once

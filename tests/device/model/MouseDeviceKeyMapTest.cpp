@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse's key table, macro and bullet-pattern writes against the emulated mouse.
 #include <gtest/gtest.h>
 

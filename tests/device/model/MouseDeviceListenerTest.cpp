@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse's notifications and its preview effects.
 #include <gtest/gtest.h>
 

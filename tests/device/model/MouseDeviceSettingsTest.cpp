@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse's first synchronisation, its settings block and the DPI stage rules, against the
 // emulated mouse.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A DeviceChannel over scripted cable and receiver handles answered by a fake firmware.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "FakeFirmware.h"
 
 #include "device/protocol/ProtocolConstants.h"

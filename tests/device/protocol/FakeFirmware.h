@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Answers command reports like a device: echoes command, length and address, adds a status
 // byte and, for reads, data from per-command memory.
 #pragma once

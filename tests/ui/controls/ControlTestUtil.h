@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Mouse input, rendering and picture files for the custom control tests.
 #pragma once
 
