@@ -25,6 +25,7 @@
 #include "app/windows/CAboutWnd.h"
 #include "app/windows/CSetWnd.h"
 #include "app/windows/CSkinFrame.h"
+#include "app/windows/MessageQueue.h"
 #include "app/windows/SkinBackground.h"
 #include "app/windows/SkinNoticeHub.h"
 #include "device/model/CHalvorinHS6533Device.h"
@@ -34,6 +35,7 @@
 #include "device/model/IndexedName.h"
 #include "platform/DebugLog.h"
 #include "platform/Paths.h"
+#include "profile/BrokenFile.h"
 #include "ui/MenuBuilder.h"
 #include "ui/MenuCommand.h"
 #include "ui/ResourceIndex.h"
@@ -81,6 +83,8 @@ CMainWnd::CMainWnd(const ui::ResourceIndex& resources, hid::HidBackend& backend,
 }
 
 CMainWnd::~CMainWnd() {
+    // Waits for a notice being reported, which may still hold this window.
+    if (m_messages) BrokenFile::SetNotice(nullptr);
     SkinNoticeHub::Instance().Unregister(this);
     m_manager->Stop();
     // Device workers may still be reporting: detach every page before the devices go, and the
@@ -143,6 +147,17 @@ bool CMainWnd::Start() {
     m_tray = new ui::TrayIcon(this);
     m_tray->Create(icon, Paths::kAppName);
 
+    // Damaged data files are found by whichever thread reads them, device workers included.
+    m_messages = new MessageQueue(Context(), this);
+    BrokenFile::SetNotice([this](const std::string& text) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, detail = QString::fromStdString(text)] {
+                QueueMessage("damaged_file_text", "A data file was damaged: %1", detail);
+            },
+            Qt::QueuedConnection);
+    });
+
     // "windowinit": language, the pages every window has, the device threads.
     SwitchLanguage(InitialLanguage(m_languages->List(), m_languages->Store(), QLocale::system()));
     m_manager->CreateInitialDevices();
@@ -167,6 +182,11 @@ void CMainWnd::BuildDeviceUi(CHalvorinUSBDevice& device) {
     entry->tab->SetLanguage(&m_languages->Language());
     entry->power->SetLanguage(&m_languages->Language());
     entry->page->SetLanguage(&m_languages->Language());
+    connect(entry->page, &DevicePage::SaveFailed, this, [this](const QString& failure) {
+        QueueMessage("profile_not_saved_text",
+                     "The profile could not be saved, so the change was not sent to the device: %1",
+                     failure);
+    });
     // The tab shows the kind's name in the current language.
     if (QWidget* name = FindSubControlByName(entry->tab, "device_select_name"))
         name->setProperty("textid", entry->tab->IconPrefix() + "_device_name_text");
@@ -348,6 +368,12 @@ void CMainWnd::OnSkinChanged(const SkinChangedParam& param) {
 
 WindowContext CMainWnd::Context() const {
     return WindowContext{&m_resources, &m_languages->Language()};
+}
+
+void CMainWnd::QueueMessage(const QString& id, const char* english, const QString& detail) {
+    const QString text = ui::TextOr(&m_languages->Language(), id, QString::fromUtf8(english));
+    // A language file whose text lost its placeholder still shows which file and why.
+    m_messages->Post(text.contains("%1") ? text.arg(detail) : text + ' ' + detail, m_dpi);
 }
 
 void CMainWnd::OpenSkinFrame() {

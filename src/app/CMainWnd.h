@@ -26,6 +26,7 @@ namespace vestra::app {
 
 class DeviceStrip;
 class LanguageSwitch;
+class MessageQueue;
 
 class CMainWnd : public ui::WindowBase, private DeviceManagerObserver, private SkinNoticeReceiver {
     Q_OBJECT
@@ -101,6 +102,8 @@ private:
     void CloseChildWindows();
     void OnSkinChanged(const SkinChangedParam& param) override;
     WindowContext Context() const;
+    // Queues the text of id (english when the language has none) with detail in its "%1".
+    void QueueMessage(const QString& id, const char* english, const QString& detail);
     void OpenSkinFrame();
     void OpenDesktopSettings(const QString& page);
 
@@ -110,6 +113,7 @@ private:
     DeviceStrip* m_strip = nullptr;
     std::unique_ptr<LanguageSwitch> m_languages;
     ui::TrayIcon* m_tray = nullptr;
+    MessageQueue* m_messages = nullptr;
     QPointer<QWidget> m_skinFrame;
     bool m_firstPassDone = false;
     bool m_lightOwner = true;

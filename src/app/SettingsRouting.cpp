@@ -107,8 +107,9 @@ bool RouteKeyboard(CHalvorinKeyboardDevice& keyboard, const ui::Notification& n,
         return false;
     }
     keyboard.SetSystemSettings(system);
-    keyboard.SaveProfile();
-    keyboard.WriteSettings();
+    // A change the profile does not hold must not reach the keyboard: the next apply would
+    // undo it. The device has told its page why.
+    if (keyboard.SaveProfile()) keyboard.WriteSettings();
     keyboard.RefreshPanels();
     return true;
 }

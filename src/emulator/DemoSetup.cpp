@@ -63,6 +63,7 @@ bool DemoSetup::Start(const std::vector<std::string>& products, std::string& war
         }
     }
 
+    for (Peripheral peripheral : kAllPeripherals) m_loaded.push_back(m_backend->Memory(peripheral));
     if (m_span == LockSpan::LoadAndSave) m_lock.reset();
     for (Product product : plugged) m_backend->Plug(product);
     hid::HidBackend::SetDefault(m_backend.get());
@@ -73,10 +74,25 @@ bool DemoSetup::Start(const std::vector<std::string>& products, std::string& war
 bool DemoSetup::Finish(std::string& error) {
     if (m_installed) hid::HidBackend::SetDefault(nullptr);
     m_installed = false;
-    if (!m_lock) m_lock = std::make_unique<FolderLock>(StateFile().parent_path());
+    if (!m_lock) {
+        m_lock = std::make_unique<FolderLock>(StateFile().parent_path());
+        MergeSavedMeanwhile();
+    }
     const bool saved = m_keepFile || SaveStateFile(*m_backend, StateFile(), error);
     m_lock.reset();
     return saved;
+}
+
+void DemoSetup::MergeSavedMeanwhile() {
+    const std::shared_ptr<EmulatedHidBackend> saved = EmulatedHidBackend::Create();
+    std::string reason;
+    if (m_loaded.empty() || LoadStateFile(*saved, StateFile(), reason) != StateLoad::Loaded) return;
+    for (size_t i = 0; i < std::size(kAllPeripherals); ++i) {
+        const Peripheral peripheral = kAllPeripherals[i];
+        m_backend->SetMemory(peripheral,
+                             DeviceMemory::MergeChanges(m_loaded[i], m_backend->Memory(peripheral),
+                                                        saved->Memory(peripheral)));
+    }
 }
 
 }  // namespace vestra::emulator

@@ -33,15 +33,20 @@ public:
     // default HID backend. False with an error for an unknown product name.
     bool Start(const std::vector<std::string>& products, std::string& warning, std::string& error);
     // Restores the default backend and saves the state (unless an invalid file could not be
-    // moved aside); false with an error when saving fails.
+    // moved aside); false with an error when saving fails. With LoadAndSave, what another
+    // program saved in the meantime stays: only the bytes this one changed are written over it.
     bool Finish(std::string& error);
 
     EmulatedHidBackend& Backend() { return *m_backend; }
 
 private:
+    // Takes into this program's memory what others saved to the state file since Start.
+    void MergeSavedMeanwhile();
+
     std::shared_ptr<EmulatedHidBackend> m_backend;
     LockSpan m_span;
     std::unique_ptr<FolderLock> m_lock;
+    std::vector<DeviceMemory> m_loaded;  // each peripheral's memory as Start found it
     bool m_installed = false;
     bool m_keepFile = false;  // an invalid state file that could not be moved aside
 };

@@ -252,4 +252,21 @@ bool DeviceMemory::FromJson(const Json::Value& value, std::string& error) {
     return true;
 }
 
+DeviceMemory DeviceMemory::MergeChanges(const DeviceMemory& base, const DeviceMemory& ours,
+                                        const DeviceMemory& theirs) {
+    DeviceMemory merged = theirs;
+    for (size_t region = 0; region < kRegionCount; ++region) {
+        const std::vector<uint8_t>& was = base.m_regions[region];
+        const std::vector<uint8_t>& mine = ours.m_regions[region];
+        std::vector<uint8_t>& result = merged.m_regions[region];
+        for (size_t i = 0; i < mine.size() && i < was.size() && i < result.size(); ++i) {
+            if (mine[i] != was[i]) result[i] = mine[i];
+        }
+    }
+    if (ours.m_hostLightControl != base.m_hostLightControl) {
+        merged.m_hostLightControl = ours.m_hostLightControl;
+    }
+    return merged;
+}
+
 }  // namespace vestra::emulator

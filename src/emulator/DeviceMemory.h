@@ -53,6 +53,11 @@ public:
     // On failure the memory is unchanged and error names the first bad field.
     bool FromJson(const Json::Value& value, std::string& error);
 
+    // Theirs with every byte (and the light control flag) that ours changed from base: two
+    // programs that each began from base keep both their writes. Same peripheral on all three.
+    static DeviceMemory MergeChanges(const DeviceMemory& base, const DeviceMemory& ours,
+                                     const DeviceMemory& theirs);
+
     friend bool operator==(const DeviceMemory&, const DeviceMemory&) = default;
 
 private:

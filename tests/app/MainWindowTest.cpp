@@ -132,7 +132,9 @@ TEST_F(MainWindowTest, CloseButtonHidesWithoutEndingTheProgram) {
     ui::MenuCommand exit;
     exit.name = "exit";
     QTimer::singleShot(0, m_window.get(), [this, exit] { m_window->OnMenuCommand(exit); });
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // a hung exit fails, not hangs
+    // A hung exit fails, not hangs. The timer goes with the window: fired during a later test,
+    // the exit would end that test's first event loop at once.
+    QTimer::singleShot(5000, m_window.get(), [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 

@@ -297,6 +297,10 @@ void DevicePage::ShowSelectedKey(int key) {
     OnPageThread([this, key] { emit SelectedKeyShown(key); });
 }
 
+void DevicePage::ShowSaveFailure(const std::string& failure) {
+    OnPageThread([this, text = QString::fromStdString(failure)] { emit SaveFailed(text); });
+}
+
 void DevicePage::ScheduleSettingsRead(int delayMs) {
     OnPageThread([this, delayMs] {
         QTimer::singleShot(std::max(0, delayMs), this,

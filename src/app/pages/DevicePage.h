@@ -69,12 +69,15 @@ public:
     void ShowKeyColours(std::span<const protocol::KeyColour> colours) override;
     void ShowPowerStatus(const protocol::PowerStatus& status) override;
     void ShowSelectedKey(int key) override;
+    void ShowSaveFailure(const std::string& failure) override;
 
 signals:
     // Byte 4 of a power status block, for the main window's power message.
     void PowerStatusShown(int windowParam);
     // The device asked the key assignment panel to show this key (-1: none).
     void SelectedKeyShown(int key);
+    // The profile could not be saved ("<file>: <reason>"), for the main window's message.
+    void SaveFailed(const QString& failure);
 
 protected:
     void showEvent(QShowEvent* event) override;
