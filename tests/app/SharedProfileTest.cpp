@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window and vestractl changing the same keyboard profile: neither loses the other's change.
 #include <QProcess>
 #include <QProcessEnvironment>

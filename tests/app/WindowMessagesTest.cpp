@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the window tells the user about its data files: a profile it could not save, a damaged
 // file it kept aside.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shows the messages that come in while the program runs, one message window at a time.
 #pragma once
 
