@@ -225,4 +225,18 @@ void WindowBase::timerEvent(QTimerEvent* event) {
     Send(kNotifyTimer, it->second.control, it->second.id);
 }
 
+void WindowBase::ShowMaximizedButtons() {
+    QWidget* max = FindControl("maxbtn");
+    QWidget* restore = FindControl("restorebtn");
+    // A layout that hides both (a window of fixed size) offers no maximising at all.
+    if (!max || !restore || (max->isHidden() && restore->isHidden())) return;
+    max->setHidden(isMaximized());
+    restore->setHidden(!isMaximized());
+}
+
+void WindowBase::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) ShowMaximizedButtons();
+    QWidget::changeEvent(event);
+}
+
 }  // namespace vestra::ui

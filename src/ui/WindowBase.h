@@ -62,8 +62,14 @@ protected:
     virtual void InitWindow() {}
     virtual void Notify(const Notification& notification);
 
+    // Of the caption's "maxbtn" and "restorebtn", where the layout offers them (shows one of
+    // them), shows the one that fits the window's state; done on every state change, and by
+    // windows after they are built.
+    void ShowMaximizedButtons();
+
     void timerEvent(QTimerEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct ControlTimer {

@@ -80,15 +80,4 @@ void CAboutWnd::Notify(const ui::Notification& notification) {
     }
 }
 
-void CAboutWnd::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange) ShowMaximizedButtons();
-    WindowBase::changeEvent(event);
-}
-
-void CAboutWnd::ShowMaximizedButtons() {
-    const bool maximized = isMaximized();
-    if (QWidget* max = FindControl("maxbtn")) max->setHidden(maximized);
-    if (QWidget* restore = FindControl("restorebtn")) restore->setHidden(!maximized);
-}
-
 }  // namespace vestra::app

@@ -27,11 +27,8 @@ public:
 
 protected:
     void Notify(const ui::Notification& notification) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    void ShowMaximizedButtons();
-
     static inline QPointer<CAboutWnd> s_open;
 };
 

@@ -217,15 +217,4 @@ void CSetWnd::Notify(const ui::Notification& notification) {
     }
 }
 
-void CSetWnd::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange) ShowMaximizedButtons();
-    WindowBase::changeEvent(event);
-}
-
-void CSetWnd::ShowMaximizedButtons() {
-    const bool maximized = isMaximized();
-    if (QWidget* max = FindControl("maxbtn")) max->setHidden(maximized);
-    if (QWidget* restore = FindControl("restorebtn")) restore->setHidden(!maximized);
-}
-
 }  // namespace vestra::app

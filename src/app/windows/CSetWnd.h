@@ -58,7 +58,6 @@ signals:
 protected:
     void Notify(const ui::Notification& notification) override;
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     // On the check's thread: handed to this window's thread.
@@ -70,7 +69,6 @@ private:
     void OnTickChanged();
     void StartUpdate();
     void ShowUpdatePage(int page);
-    void ShowMaximizedButtons();
     void SetAutostart(bool on);
 
     WindowContext m_context;
