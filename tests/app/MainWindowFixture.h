@@ -11,6 +11,7 @@
 #include "app/CMainWnd.h"
 #include "app/DeviceStrip.h"
 #include "app/pages/CDeviceOptionUI.h"
+#include "device/model/CHalvorinKeyboardDevice.h"
 #include "emulator/EmulatedHidBackend.h"
 #include "support/QtTestApp.h"
 #include "support/TempFolder.h"
@@ -57,6 +58,19 @@ protected:
                 return index >= 0 && Strip().At(index).tab->IsShown() == shown;
             },
             kWaitMs);
+    }
+
+    // Starts the emulated keyboard alone and waits until its tab is shown and the keyboard has
+    // been read; null when either does not happen.
+    CHalvorinKeyboardDevice* StartReadKeyboard() {
+        StartWith({emulator::Product::Keyboard});
+        if (!WaitTabShown(hid::DeviceKind::Keyboard, true)) return nullptr;
+        CHalvorinKeyboardDevice* keyboard =
+            Strip().At(TabOf(hid::DeviceKind::Keyboard)).device->AsKeyboard();
+        if (!keyboard) return nullptr;
+        const bool read =
+            QTest::qWaitFor([keyboard] { return keyboard->Info().keyCount != 0; }, kWaitMs);
+        return read ? keyboard : nullptr;
     }
 
     QWidget* Control(const char* name) { return m_window->FindControl(name); }

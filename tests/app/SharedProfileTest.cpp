@@ -43,12 +43,8 @@ using SharedProfileTest = MainWindowFixture;
 // The window holds the profile in memory; vestractl changes a key in the same file; the
 // window's next saves keep that key and add its own change.
 TEST_F(SharedProfileTest, TheWindowsSavesKeepAKeyVestractlSetMeanwhile) {
-    StartWith({Product::Keyboard});
-    ASSERT_TRUE(WaitTabShown(DeviceKind::Keyboard, true));
-    auto* keyboard =
-        dynamic_cast<CHalvorinKeyboardDevice*>(Strip().At(TabOf(DeviceKind::Keyboard)).device);
+    CHalvorinKeyboardDevice* keyboard = StartReadKeyboard();
     ASSERT_NE(keyboard, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return keyboard->Info().keyCount != 0; }, kWaitMs));
     auto* slider = qobject_cast<QSlider*>(Control("repeat_rate_slider"));
     ASSERT_NE(slider, nullptr);
 

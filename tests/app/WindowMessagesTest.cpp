@@ -59,12 +59,8 @@ std::vector<uint8_t> SettingsArea(emulator::EmulatedHidBackend& backend) {
 using WindowMessagesTest = MainWindowFixture;
 
 TEST_F(WindowMessagesTest, AProfileThatCannotBeSavedIsShownAndNothingReachesTheKeyboard) {
-    StartWith({Product::Keyboard});
-    ASSERT_TRUE(WaitTabShown(DeviceKind::Keyboard, true));
-    auto* keyboard =
-        dynamic_cast<CHalvorinKeyboardDevice*>(Strip().At(TabOf(DeviceKind::Keyboard)).device);
+    CHalvorinKeyboardDevice* keyboard = StartReadKeyboard();
     ASSERT_NE(keyboard, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return keyboard->Info().keyCount != 0; }, kWaitMs));
     auto* slider = qobject_cast<QSlider*>(Control("repeat_rate_slider"));
     ASSERT_NE(slider, nullptr);
 
