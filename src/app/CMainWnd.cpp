@@ -182,6 +182,8 @@ void CMainWnd::BuildDeviceUi(CHalvorinUSBDevice& device) {
     entry->tab->SetLanguage(&m_languages->Language());
     entry->power->SetLanguage(&m_languages->Language());
     entry->page->SetLanguage(&m_languages->Language());
+    entry->page->BuildPanels(PanelContext{Context(), this, [this] { return m_dpi; }});
+    BindNotifications(entry->page);
     connect(entry->page, &DevicePage::SaveFailed, this, [this](const QString& failure) {
         QueueMessage("profile_not_saved_text",
                      "The profile could not be saved, so the change was not sent to the device: %1",
@@ -415,6 +417,10 @@ void CMainWnd::Notify(const ui::Notification& notification) {
         if (CHalvorinUSBDevice* device = m_strip->CurrentDevice())
             RouteDeviceSetting(*device, notification);
     }
+    // The current device's panels: the window's own timers are not theirs.
+    if (type == NotifyType::Timer && notification.sender == this) return;
+    if (const int current = m_strip->CurrentIndex(); current >= 0)
+        m_strip->At(current).page->RouteToPanels(notification);
 }
 
 void CMainWnd::OnClick(const ui::Notification& /*notification*/, const QString& name) {

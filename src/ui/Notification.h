@@ -17,6 +17,8 @@ inline constexpr char kNotifyValueChanged[] = "valuechanged";
 inline constexpr char kNotifyMoveValueChanged[] = "movevaluechanged";
 inline constexpr char kNotifyTextChanged[] = "textchanged";
 inline constexpr char kNotifyKillFocus[] = "killfocus";
+inline constexpr char kNotifySetFocus[] = "setfocus";
+inline constexpr char kNotifyCheckClick[] = "checkclick";
 inline constexpr char kNotifyTimer[] = "timer";
 
 // What a notification reports. WindowBase maps the toolkit's type strings (the constants above
@@ -37,14 +39,18 @@ enum class NotifyType {
     TextChanged,
     Return,
     KillFocus,
+    SetFocus,
+    CheckClick,
+    ColorChanged,
     Timer,
     Other,
 };
 
 // wParam and lParam by type: "selectchanged" wParam = 1 when checked; "itemselect" wParam = the
 // new index, lParam = the previous one (-1 for none); "valuechanged" and "movevaluechanged"
-// wParam = the value; "itemclick" and "itemactivate" wParam = the row; "timer" wParam = the
-// timer id. 0 otherwise.
+// wParam = the value; "itemclick" and "itemactivate" wParam = the row; "checkclick" (a list
+// row's check box) wParam = the row, lParam = 1 when now checked; "colorchanged" wParam = the
+// colour as 0xAARRGGBB; "timer" wParam = the timer id. 0 otherwise.
 struct Notification {
     NotifyType type = NotifyType::Other;
     QString typeName;  // the toolkit's string, for the debug log

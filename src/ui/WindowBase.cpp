@@ -113,6 +113,8 @@ void WindowBase::BindControl(QWidget* control) {
         connect(edit, &QLineEdit::returnPressed, this, [this, edit] { Send(kNotifyReturn, edit); });
         connect(edit, &QLineEdit::editingFinished, this,
                 [this, edit] { Send(kNotifyKillFocus, edit); });
+        // Qt has no focus-in signal; the window watches the edit's events for it.
+        edit->installEventFilter(this);
     } else if (auto* list = qobject_cast<QListWidget*>(control)) {
         connect(list, &QListWidget::itemClicked, this, [this, list](QListWidgetItem* item) {
             Send(kNotifyItemClick, list, list->row(item));
@@ -120,6 +122,16 @@ void WindowBase::BindControl(QWidget* control) {
         connect(list, &QListWidget::itemActivated, this, [this, list](QListWidgetItem* item) {
             Send(kNotifyItemActivate, list, list->row(item));
         });
+        // Only a change of a row's check box is a "checkclick"; texts, icons and flags are not.
+        connect(list->model(), &QAbstractItemModel::dataChanged, this,
+                [this, list](const QModelIndex& first, const QModelIndex& last,
+                             const QList<int>& roles) {
+                    if (!roles.contains(Qt::CheckStateRole)) return;
+                    for (int row = first.row(); row <= last.row(); ++row) {
+                        const bool checked = list->item(row)->checkState() == Qt::Checked;
+                        Send(kNotifyCheckClick, list, row, checked ? 1 : 0);
+                    }
+                });
         connect(list, &QListWidget::currentRowChanged, this,
                 [this, list, previous = list->currentRow()](int row) mutable {
                     Send(kNotifyItemSelect, list, row, previous);
@@ -145,6 +157,9 @@ NotifyType WindowBase::TypeOf(const QString& type) {
         {kNotifyTextChanged, NotifyType::TextChanged},
         {kNotifyReturn, NotifyType::Return},
         {kNotifyKillFocus, NotifyType::KillFocus},
+        {kNotifySetFocus, NotifyType::SetFocus},
+        {kNotifyCheckClick, NotifyType::CheckClick},
+        {kNotifyColorChanged, NotifyType::ColorChanged},
         {kNotifyTimer, NotifyType::Timer},
     };
     for (const auto& [name, value] : kTypes) {
@@ -158,6 +173,13 @@ void WindowBase::Send(const QString& type, QWidget* sender, qintptr wParam, qint
 }
 
 void WindowBase::Notify(const Notification&) {}
+
+bool WindowBase::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched)) Send(kNotifySetFocus, edit);
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void WindowBase::OnMenuCommand(const MenuCommand&) {}
 

@@ -68,6 +68,8 @@ protected:
     void ShowMaximizedButtons();
 
     void timerEvent(QTimerEvent* event) override;
+    // Turns an edit's focus-in into "setfocus".
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -96,6 +98,28 @@ TEST_F(WindowBaseTest, StandardSignalsArriveAsNotifications) {
     }
 }
 
+TEST_F(WindowBaseTest, EditFocusAndListRowChecksArriveAsNotifications) {
+    auto* edit = Control<QLineEdit>("editDpi");
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(edit, &focusIn);
+
+    auto* list = Control<QListWidget>("listProfiles");
+    QListWidgetItem* row = list->item(1);
+    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+    row->setCheckState(Qt::Checked);
+    row->setCheckState(Qt::Unchecked);
+    list->item(0)->setText("renamed");  // a row without a check box reports no check
+
+    const auto focus = m_window.OfType("setfocus");
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_EQ(focus[0].sender, edit);
+    const auto checks = m_window.OfType("checkclick");
+    ASSERT_EQ(checks.size(), 2u);
+    EXPECT_EQ(checks[0].wParam, 1);
+    EXPECT_EQ(checks[0].lParam, 1);
+    EXPECT_EQ(checks[1].lParam, 0);
+}
+
 TEST(WindowBaseTypeTest, ToolkitStringsMapToTheirTypeAndAnUnknownOneToOther) {
     const std::pair<const char*, NotifyType> cases[] = {
         {"click", NotifyType::Click},
@@ -104,6 +128,9 @@ TEST(WindowBaseTypeTest, ToolkitStringsMapToTheirTypeAndAnUnknownOneToOther) {
         {"itemselect", NotifyType::ItemSelect},
         {"movevaluechanged", NotifyType::MoveValueChanged},
         {"killfocus", NotifyType::KillFocus},
+        {"setfocus", NotifyType::SetFocus},
+        {"checkclick", NotifyType::CheckClick},
+        {"colorchanged", NotifyType::ColorChanged},
         {"timer", NotifyType::Timer},
         {"clik", NotifyType::Other},  // a misspelt type is no click
         {"", NotifyType::Other},

@@ -127,6 +127,18 @@ bool DevicePage::Create(const ui::ResourceIndex& resources, const QString& layou
     return true;
 }
 
+void DevicePage::BuildPanels(const PanelContext& context) {
+    // Each panel fills the placeholder its kind's layout keeps for it.
+    (void)context;
+}
+
+bool DevicePage::RouteToPanels(const ui::Notification& notification) {
+    for (const std::unique_ptr<PagePanel>& panel : m_panels) {
+        if (panel->Notify(notification)) return true;
+    }
+    return false;
+}
+
 void DevicePage::BindButtons(QWidget* panel) {
     m_keyButtons.assign(static_cast<size_t>(std::max(0, m_device.KeyButtonCount())), nullptr);
     m_lightButtons.assign(static_cast<size_t>(std::max(0, m_device.LightButtonCount())), nullptr);
@@ -314,6 +326,7 @@ void DevicePage::RefreshPanels() {
         RefreshLightModeName();
         if (m_device.Kind() == hid::DeviceKind::Keyboard) RefreshKeyboard();
         if (m_device.Kind() == hid::DeviceKind::Mouse) RefreshMouse();
+        for (const std::unique_ptr<PagePanel>& panel : m_panels) panel->Refresh();
     });
 }
 

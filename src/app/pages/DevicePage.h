@@ -8,11 +8,13 @@
 #include <QString>
 #include <QWidget>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <vector>
 
 #include "app/pages/CMpDevicePowerUI.h"
+#include "app/pages/PagePanel.h"
 #include "device/model/DeviceView.h"
 
 namespace vestra {
@@ -49,6 +51,20 @@ public:
     QString Error() const { return m_error; }
     // Where the texts the page sets at run time come from; English when none. Not owned.
     void SetLanguage(const ui::Language* language) { m_language = language; }
+
+    // Builds the panels of the device's kind into the page's layout (after Create; the caller
+    // binds their notifications and applies the language as for the rest of the page).
+    void BuildPanels(const PanelContext& context);
+    // Offers a notification of the window to the page's panels in turn until one takes it.
+    bool RouteToPanels(const ui::Notification& notification);
+    // The page's panel of this type, or null.
+    template <typename Panel>
+    Panel* FindPanel() const {
+        for (const std::unique_ptr<PagePanel>& panel : m_panels) {
+            if (auto* found = dynamic_cast<Panel*>(panel.get())) return found;
+        }
+        return nullptr;
+    }
 
     CHalvorinUSBDevice& Device() { return m_device; }
     // Where ShowPowerStatus goes; null for none. Not owned.
@@ -104,6 +120,7 @@ private:
     QPointer<CMpDevicePowerUI> m_powerDisplay;
     std::vector<ui::CDeviceKeyButtonUI*> m_keyButtons;
     std::vector<ui::CDeviceKeyButtonUI*> m_lightButtons;
+    std::vector<std::unique_ptr<PagePanel>> m_panels;
 
     std::mutex m_colourLock;
     std::vector<protocol::KeyColour> m_pendingColours;  // under m_colourLock

@@ -21,6 +21,8 @@ inline constexpr char kNotifyMenu[] = "menu";
 inline constexpr char kNotifyItemClick[] = "itemclick";
 inline constexpr char kNotifyItemActivate[] = "itemactivate";
 inline constexpr char kNotifyReturn[] = "return";
+// A colour control's colour changed; wParam = the colour as 0xAARRGGBB.
+inline constexpr char kNotifyColorChanged[] = "colorchanged";
 
 using NotifyHandler =
     std::function<void(QObject* sender, const QString& type, qintptr wParam, qintptr lParam)>;

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// A panel of a device page (profiles, lighting, key assignment, macros, ...): built into the
+// page's layout, it takes the window's notifications while its page is the current one and shows
+// the device's state again whenever the device asks its page to refresh.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "app/windows/CMsgWnd.h"
+#include "app/windows/WindowContext.h"
+#include "ui/Notification.h"
+
+namespace vestra::app {
+
+// What a panel needs from the window around it.
+struct PanelContext {
+    WindowContext window;             // layouts and texts
+    ui::WindowBase* owner = nullptr;  // binds the controls a panel builds; owns its messages
+    std::function<int()> dpi;         // the window's current DPI, for message windows
+
+    // A message over the owner, modal; CMsgWnd::kCloseCodeConfirm when the user confirmed.
+    int ShowMessage(const QString& text, ButtonMode buttons,
+                    TextKind kind = TextKind::LanguageId) const;
+};
+
+class PagePanel {
+public:
+    virtual ~PagePanel() = default;
+    // True when the notification was the panel's own; the page offers it to no other panel then.
+    virtual bool Notify(const ui::Notification& notification) = 0;
+    // The device's profile or settings changed (read, switched, applied): show them again.
+    virtual void Refresh() = 0;
+};
+
+}  // namespace vestra::app
