@@ -284,6 +284,9 @@ void DevicePage::ApplyPendingColours() {
         colours.swap(m_pendingColours);
     }
     const size_t count = std::min(colours.size(), m_lightButtons.size());
+    // The lights drawn by the picture repaint together: one rectangle round the changed ones
+    // costs the window's repaint machinery far less than a hundred small ones.
+    QRect changedOnPicture;
     for (size_t i = 0; i < count; ++i) {
         CDeviceKeyButtonUI* light = m_lightButtons[i];
         if (!light) continue;
@@ -294,8 +297,13 @@ void DevicePage::ApplyPendingColours() {
             continue;
         }
         light->SetLightTint(tint, colours[i].brightness, ui::TintSwitch::kOn);
-        light->update();
+        if (m_picture && light->IsDrawnOnPicture()) {
+            changedOnPicture |= light->geometry();
+        } else {
+            light->Repaint();
+        }
     }
+    if (!changedOnPicture.isEmpty()) m_picture->update(changedOnPicture);
 }
 
 void DevicePage::ShowPowerStatus(const protocol::PowerStatus& status) {

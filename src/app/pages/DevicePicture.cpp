@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "ui/controls/CDeviceKeyButtonUI.h"
+
 namespace vestra::app {
 namespace {
 
@@ -34,9 +36,12 @@ DevicePicture::DevicePicture(Shape shape, QSizeF designSize, QWidget* panel)
     panel->installEventFilter(this);
 }
 
-void DevicePicture::Place(QWidget* control, const QRectF& designRect) {
-    m_places.emplace_back(control, designRect);
-    control->setGeometry(ToPanel(designRect).toRect());
+void DevicePicture::Place(ui::CDeviceKeyButtonUI* key, const QRectF& designRect) {
+    m_places.emplace_back(key, designRect);
+    key->setGeometry(ToPanel(designRect).toRect());
+    key->DrawOnPicture();
+    connect(key, &ui::CDeviceKeyButtonUI::FaceChanged, this,
+            [this, key] { update(key->geometry()); });
 }
 
 QRectF DevicePicture::ToPanel(const QRectF& designRect) const {
@@ -72,9 +77,18 @@ void DevicePicture::paintEvent(QPaintEvent* event) {
         PaintBody(painter);
     }
     QPainter painter(this);
-    const QRect exposed = event->rect();
-    painter.drawPixmap(exposed, m_cache,
-                       QRectF(QPointF(exposed.topLeft()) * ratio, QSizeF(exposed.size()) * ratio));
+    const QRegion exposed = event->region();
+    for (const QRect& part : exposed) {
+        painter.drawPixmap(part, m_cache,
+                           QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    }
+    // Only the keys in the exposed region: while the lighting runs that is the changed ones.
+    for (const auto& [key, designRect] : m_places) {
+        if (!key || !exposed.intersects(key->geometry())) continue;
+        painter.translate(key->pos());
+        key->PaintFace(painter);
+        painter.translate(-key->pos());
+    }
 }
 
 void DevicePicture::PaintBody(QPainter& painter) const {

@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+namespace vestra::ui {
+class CDeviceKeyButtonUI;
+}
+
 namespace vestra::app {
 
 class DevicePicture : public QWidget {
@@ -24,8 +28,10 @@ public:
     DevicePicture(Shape shape, QSizeF designSize, QWidget* panel);
 
     Shape PictureShape() const { return m_shape; }
-    // Keeps control over designRect (design units) whenever the panel changes size.
-    void Place(QWidget* control, const QRectF& designRect);
+    // Keeps a key or LED over designRect (design units) whenever the panel changes size, and
+    // draws it from then on (see CDeviceKeyButtonUI::DrawOnPicture): a face that changes
+    // repaints only its own rectangle of the picture.
+    void Place(ui::CDeviceKeyButtonUI* key, const QRectF& designRect);
     // A design rectangle in panel coordinates at the current size.
     QRectF ToPanel(const QRectF& designRect) const;
 
@@ -43,7 +49,8 @@ private:
 
     Shape m_shape;
     QSizeF m_designSize;
-    std::vector<std::pair<QPointer<QWidget>, QRectF>> m_places;
+    // Children of the panel, as the picture is, so their geometry is in the picture's coordinates.
+    std::vector<std::pair<QPointer<ui::CDeviceKeyButtonUI>, QRectF>> m_places;
     QPixmap m_cache;  // the body at the current size
 };
 

@@ -6,8 +6,8 @@
 namespace vestra::app {
 
 int PanelContext::ShowMessage(const QString& text, ButtonMode buttons, TextKind kind) const {
-    return CMsgWnd::ShowMessage(window, owner, QString(), text,
-                                dpi ? dpi() : CMsgWnd::kDefaultDpi, kind, buttons);
+    return CMsgWnd::ShowMessage(window, owner, QString(), text, dpi ? dpi() : CMsgWnd::kDefaultDpi,
+                                kind, buttons);
 }
 
 }  // namespace vestra::app

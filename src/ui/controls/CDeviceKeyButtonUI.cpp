@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/controls/CDeviceKeyButtonUI.h"
 
+#include <QDynamicPropertyChangeEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +20,21 @@ const QColor kLegend(0xe6, 0xe8, 0xee);
 const QColor kLegendOnLight(0x12, 0x14, 0x19);
 const QColor kAccent(0x00, 0xc2, 0xff);
 
+// out = colour × (mask alpha × alpha / 255), premultiplied: the light laid through its mask.
+// A plain loop over a key-sized image, where a painter on the image would cost more to begin
+// and end than the blend itself.
+void TintMask(const QImage& mask, QRgb colour, int alpha, QImage& out) {
+    const int r = qRed(colour), g = qGreen(colour), b = qBlue(colour);
+    for (int y = 0; y < mask.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x) {
+            const int a = qAlpha(in[x]) * alpha / 255;
+            to[x] = qRgba(r * a / 255, g * a / 255, b * a / 255, a);
+        }
+    }
+}
+
 }  // namespace
 
 CDeviceKeyButtonUI::CDeviceKeyButtonUI(QWidget* parent)
@@ -35,16 +51,29 @@ void CDeviceKeyButtonUI::SetLightTint(quint32 tint, int alpha, TintSwitch tintSw
 void CDeviceKeyButtonUI::SetKeySetHidden(bool hidden) {
     if (m_keySetHidden == hidden) return;
     m_keySetHidden = hidden;
-    update();
+    Repaint();
+}
+
+void CDeviceKeyButtonUI::DrawOnPicture() {
+    m_drawnOnPicture = true;
+    hide();
+}
+
+void CDeviceKeyButtonUI::Repaint() {
+    if (m_drawnOnPicture) {
+        emit FaceChanged();
+    } else {
+        update();
+    }
 }
 
 void CDeviceKeyButtonUI::SetAttribute(const QString& name, const QString& value) {
     if (name == "lightimage") {
         m_lightImage = value;
-        update();
+        Repaint();
     } else if (name == "keysetimage") {
         m_keySetImage = value;
-        update();
+        Repaint();
     } else if (name == "gmnametextcolor") {
         // Kept by older layouts; the key name is not drawn on the picture.
     } else {
@@ -52,8 +81,22 @@ void CDeviceKeyButtonUI::SetAttribute(const QString& name, const QString& value)
     }
 }
 
+bool CDeviceKeyButtonUI::event(QEvent* event) {
+    // Read once here rather than looked up by name on every one of many repaints a second.
+    if (event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "capshape") {
+        m_round = property("capshape").toString() == "round";
+        Repaint();
+    }
+    return PictureButton::event(event);
+}
+
 void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    PaintFace(painter);
+}
+
+void CDeviceKeyButtonUI::PaintFace(QPainter& painter) const {
     const bool imaged = m_statusImages.Paint(painter, rect(), State());
     if (!imaged && m_lightImage.isEmpty()) {
         PaintCap(painter);
@@ -66,8 +109,10 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
     if (IsHot() && isEnabled()) {
         // Keys sit on the device picture and have no face of their own; a thin outline shows
         // which one the pointer is over.
+        painter.save();
         painter.setPen(palette().color(QPalette::Highlight));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.restore();
     }
 }
 
@@ -81,7 +126,7 @@ void CDeviceKeyButtonUI::PaintCap(QPainter& painter) const {
     const CapState state{size(),
                          devicePixelRatioF(),
                          text(),
-                         property("capshape").toString() == "round",
+                         m_round,
                          IsHot() && isEnabled(),
                          isDown(),
                          m_keySelected || isChecked(),
@@ -91,14 +136,10 @@ void CDeviceKeyButtonUI::PaintCap(QPainter& painter) const {
 
     painter.drawPixmap(0, 0, m_capBase);
     if (light.isValid()) {
-        const qreal strength = std::clamp(m_alpha, 0, 255) / 255.0;
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = light;
-        fill.setAlphaF(0.55 * strength);
-        painter.fillPath(m_lightFill, fill);
-        QColor rim = light;
-        rim.setAlphaF(strength);
-        painter.fillPath(m_lightRimOutline, rim);
+        // The light is the mask in the light's colour: a fill and a blend of plain images,
+        // where filling the cap's outlines would flatten their curves again on every frame.
+        TintMask(m_lightMask, light.rgb(), std::clamp(m_alpha, 0, 255), m_lightScratch);
+        painter.drawImage(0, 0, m_lightScratch);
     }
     painter.drawPixmap(0, 0, m_capTop);
 }
@@ -116,12 +157,20 @@ void CDeviceKeyButtonUI::RenderCap(const CapState& state) const {
         }
         return path;
     };
-    m_lightFill = shape(cap.adjusted(2, 2, -2, -2));
     m_lightRim = shape(cap.adjusted(1, 1, -1, -1));
-    // Filling a ready outline costs far less than stroking the rim on every frame.
-    QPainterPathStroker stroker;
-    stroker.setWidth(1.5);
-    m_lightRimOutline = stroker.createStroke(m_lightRim);
+    m_lightMask = QImage(state.size * state.ratio, QImage::Format_ARGB32_Premultiplied);
+    m_lightMask.setDevicePixelRatio(state.ratio);
+    m_lightMask.fill(Qt::transparent);
+    {
+        QPainter mask(&m_lightMask);
+        mask.setRenderHint(QPainter::Antialiasing);
+        mask.fillPath(shape(cap.adjusted(2, 2, -2, -2)), QColor(255, 255, 255, 140));
+        QPainterPathStroker stroker;
+        stroker.setWidth(1.5);
+        mask.fillPath(stroker.createStroke(m_lightRim), Qt::white);
+    }
+    m_lightScratch = QImage(m_lightMask.size(), QImage::Format_ARGB32_Premultiplied);
+    m_lightScratch.setDevicePixelRatio(state.ratio);
 
     auto canvas = [&] {
         QPixmap pixmap(state.size * state.ratio);
@@ -170,7 +219,7 @@ void CDeviceKeyButtonUI::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double-click acts as a press too, so its release still clicks.
     QAbstractButton::mousePressEvent(event);
     emit Notify(kNotifyDoubleClick, 0, 0);
-    update();
+    Repaint();
 }
 
 }  // namespace vestra::ui

@@ -4,6 +4,7 @@
 // select panel's band.
 #pragma once
 
+#include <QImage>
 #include <QPainterPath>
 #include <QPixmap>
 
@@ -20,7 +21,7 @@ public:
     explicit CDeviceKeyButtonUI(QWidget* parent = nullptr);
 
     // tint is the device's colour word (red bits 0-7, blue 8-15, green 16-23), passed on as is.
-    // The device repaints when it has set every key.
+    // The caller calls Repaint when it has set every key.
     void SetLightTint(quint32 tint, int alpha, TintSwitch tintSwitch);
     quint32 LightTint() const { return m_tint; }
     int LightAlpha() const { return m_alpha; }
@@ -36,7 +37,22 @@ public:
     // "lightimage", "keysetimage", the state pictures; "gmnametextcolor" is accepted and unused.
     void SetAttribute(const QString& name, const QString& value) override;
 
+    // The key as it looks, drawn in its own coordinates.
+    void PaintFace(QPainter& painter) const;
+    // From now on the device picture beneath draws the key: the key hides and asks for its
+    // repaints through FaceChanged, and the select panel passes it the pointer's events. The
+    // lighting changes every key many times a second; one widget painting the changed faces
+    // costs a fraction of a hundred widgets painting themselves.
+    void DrawOnPicture();
+    bool IsDrawnOnPicture() const { return m_drawnOnPicture; }
+    void Repaint() override;
+
+signals:
+    // A key drawn on the picture changed its look.
+    void FaceChanged();
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
@@ -70,9 +86,12 @@ private:
     mutable CapState m_capState;
     mutable QPixmap m_capBase;
     mutable QPixmap m_capTop;
-    mutable QPainterPath m_lightFill;
     mutable QPainterPath m_lightRim;
-    mutable QPainterPath m_lightRimOutline;
+    // The light's coverage: 0.55 over the cap, full on its rim; tinted per frame.
+    mutable QImage m_lightMask;
+    mutable QImage m_lightScratch;
+    bool m_drawnOnPicture = false;
+    bool m_round = false;  // the "capshape" property is "round": an LED's disc, not a key cap
 };
 
 }  // namespace vestra::ui

@@ -1,27 +1,77 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/controls/CSelectPanelUI.h"
 
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <algorithm>
+#include <utility>
 
 #include "ui/controls/CDeviceKeyButtonUI.h"
 #include "ui/controls/ControlNotifier.h"
 
 namespace vestra::ui {
 
-CSelectPanelUI::CSelectPanelUI(QWidget* parent) : QWidget(parent) {}
+CSelectPanelUI::CSelectPanelUI(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);  // the key under the pointer lights up without a button held
+}
 
 void CSelectPanelUI::SetAttribute(const QString&, const QString&) {}
+
+CDeviceKeyButtonUI* CSelectPanelUI::DrawnKeyAt(QPoint pos) const {
+    for (CDeviceKeyButtonUI* key : findChildren<CDeviceKeyButtonUI*>(Qt::FindDirectChildrenOnly)) {
+        if (key->IsDrawnOnPicture() && key->isEnabled() && key->geometry().contains(pos))
+            return key;
+    }
+    return nullptr;
+}
+
+void CSelectPanelUI::Forward(CDeviceKeyButtonUI* key, const QMouseEvent& event) {
+    QMouseEvent forwarded(event.type(), key->mapFromParent(event.position()), event.scenePosition(),
+                          event.globalPosition(), event.button(), event.buttons(),
+                          event.modifiers(), event.pointingDevice());
+    QCoreApplication::sendEvent(key, &forwarded);
+    key->Repaint();  // pressed and released look different
+}
+
+void CSelectPanelUI::SetHotKey(CDeviceKeyButtonUI* key) {
+    if (key == m_hotKey) return;
+    if (m_hotKey) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(m_hotKey, &leave);
+    }
+    m_hotKey = key;
+    if (key) {
+        const QPointF centre = QRectF(key->rect()).center();
+        QEnterEvent enter(centre, centre, key->mapToGlobal(centre));
+        QCoreApplication::sendEvent(key, &enter);
+        setCursor(key->cursor());
+    } else {
+        unsetCursor();
+    }
+}
 
 void CSelectPanelUI::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
     if (!isEnabled()) return;
+    // A press on a key is the key's, as it would be if the key were a widget of its own: it
+    // starts no band.
+    if (CDeviceKeyButtonUI* key = DrawnKeyAt(event->position().toPoint())) {
+        m_pressedKey = key;
+        Forward(key, *event);
+        return;
+    }
     m_pressed = true;
     m_start = event->position().toPoint();
 }
 
 void CSelectPanelUI::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
+    if (m_pressedKey) {
+        Forward(m_pressedKey, *event);
+        return;
+    }
+    if (!m_pressed) SetHotKey(DrawnKeyAt(event->position().toPoint()));
     if (m_pressed) m_dragging = true;
     if (!m_dragging) return;
     m_current = event->position().toPoint();
@@ -35,6 +85,11 @@ void CSelectPanelUI::mouseMoveEvent(QMouseEvent* event) {
 
 void CSelectPanelUI::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
+    if (m_pressedKey) {
+        // The key's own release clicks it when the pointer is still over it.
+        Forward(std::exchange(m_pressedKey, nullptr), *event);
+        return;
+    }
     m_pressed = false;
     if (!m_dragging) return;
     m_dragging = false;
@@ -44,10 +99,25 @@ void CSelectPanelUI::mouseReleaseEvent(QMouseEvent* event) {
     // hidden key (one the current model does not have) is never selected.
     const auto children = findChildren<CDeviceKeyButtonUI*>(Qt::FindDirectChildrenOnly);
     for (CDeviceKeyButtonUI* key : children) {
-        key->SetKeySelected(key->isVisibleTo(this) && m_band.intersects(key->geometry()));
+        const bool shown = key->IsDrawnOnPicture() || key->isVisibleTo(this);
+        key->SetKeySelected(shown && m_band.intersects(key->geometry()));
     }
     update();
     emit Notify(kNotifyClickSelectEnd, 0, 0);
+}
+
+void CSelectPanelUI::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (CDeviceKeyButtonUI* key = DrawnKeyAt(event->position().toPoint())) {
+        m_pressedKey = key;  // the double-click presses the key; its release follows
+        Forward(key, *event);
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void CSelectPanelUI::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    SetHotKey(nullptr);
 }
 
 }  // namespace vestra::ui

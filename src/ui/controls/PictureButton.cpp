@@ -28,7 +28,7 @@ void PictureButton::SetHot(bool hot, const char* notice) {
     } else {
         m_hot = hot;
     }
-    update();
+    Repaint();
 }
 
 void PictureButton::enterEvent(QEnterEvent* event) {

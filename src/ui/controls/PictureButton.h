@@ -18,6 +18,8 @@ public:
 
     // The state pictures ("normalimage", "hotimage", ...); the kinds add their own names.
     Q_INVOKABLE virtual void SetAttribute(const QString& name, const QString& value);
+    // Shows a change of the button's look; a button drawn by another widget asks that one.
+    virtual void Repaint() { update(); }
 
 signals:
     void Notify(const QString& type, qintptr wParam, qintptr lParam);

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QPaintEvent>
 #include <QStackedWidget>
 #include <memory>
 #include <thread>
@@ -120,6 +121,46 @@ TEST_F(DevicePageTest, KeyColoursFromAWorkerThreadTintTheLightsOnThePageThread) 
     EXPECT_EQ(page.LightButton(0)->LightTint(), CHalvorinUSBDevice::ButtonTint(colours[0]));
     page.show();
     EXPECT_EQ(page.LightButton(0)->LightTint(), CHalvorinUSBDevice::ButtonTint({9, 9, 9, 9}));
+}
+
+// Records the regions a widget paints.
+struct PaintLog : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+    std::vector<QRegion> regions;
+};
+
+TEST_F(DevicePageTest, AChangedLightRepaintsOnlyItsPlaceOnThePicture) {
+    CHalvorinKeyboardDevice keyboard(*m_backend);
+    DevicePage page(keyboard);
+    ASSERT_TRUE(page.Create(test::ShippedSkin(), "XML/DeviceXml/keyboarddevice.xml"))
+        << page.Error().toStdString();
+    page.resize(1000, 600);
+    page.show();
+    std::vector<protocol::KeyColour> frame(page.LightButtonCount(), {0x10, 0x20, 0x30, 200});
+    page.ShowKeyColours(frame);
+    QCoreApplication::processEvents();
+
+    QWidget* picture = page.findChild<QWidget*>("device_picture_body");
+    ASSERT_NE(picture, nullptr);
+    PaintLog pictureLog;
+    picture->installEventFilter(&pictureLog);
+    PaintLog keyLog;
+    for (int n = 0; n < page.LightButtonCount(); ++n) {
+        if (page.LightButton(n)) page.LightButton(n)->installEventFilter(&keyLog);
+    }
+
+    frame[64] = {0xFF, 0, 0, 255};  // "A" turns red; the rest stay as they were
+    page.ShowKeyColours(frame);
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(pictureLog.regions.size(), 1u);
+    EXPECT_EQ(pictureLog.regions[0], QRegion(page.LightButton(64)->geometry()));
+    EXPECT_TRUE(keyLog.regions.empty()) << "the keys are drawn by the picture, not by themselves";
+    EXPECT_EQ(page.LightButton(64)->LightTint(), CHalvorinUSBDevice::ButtonTint(frame[64]));
 }
 
 }  // namespace

@@ -78,5 +78,30 @@ TEST_F(SelectPanelTest, DisabledPanelAndHiddenKeysAreLeftOut) {
     EXPECT_TRUE(log.entries.empty());
 }
 
+TEST_F(SelectPanelTest, KeysDrawnOnAPictureTakeThePointerThroughThePanel) {
+    for (CDeviceKeyButtonUI* key : m_keys) key->DrawOnPicture();
+    test::NotifyLog panelLog(m_panel);
+    test::NotifyLog keyLog(*m_keys[2]);
+    int faceChanges = 0;
+    QObject::connect(m_keys[2], &CDeviceKeyButtonUI::FaceChanged, [&] { ++faceChanges; });
+
+    // A press and release over a key click it, as if it were a widget of its own; no band.
+    test::SendMouse(m_panel, QEvent::MouseButtonPress, {120, 30});
+    test::SendMouse(m_panel, QEvent::MouseButtonRelease, {121, 31});
+    EXPECT_EQ(keyLog.Types(), std::vector<QString>{"click"});
+    EXPECT_TRUE(panelLog.entries.empty());
+    EXPECT_GT(faceChanges, 0) << "the picture is asked to show the pressed key";
+
+    // Released off the key: no click, as with any button.
+    test::SendMouse(m_panel, QEvent::MouseButtonPress, {120, 30});
+    test::SendMouse(m_panel, QEvent::MouseButtonRelease, {120, 90});
+    EXPECT_EQ(keyLog.Types(), std::vector<QString>{"click"});
+
+    // The band still reaches keys that are not widgets on screen.
+    test::Drag(m_panel, {0, 0}, {300, 100});
+    EXPECT_EQ(Selected(), (std::array{true, true, true, true, true}));
+    EXPECT_EQ(panelLog.Types(), std::vector<QString>{"click_select_end"});
+}
+
 }  // namespace
 }  // namespace vestra::ui
