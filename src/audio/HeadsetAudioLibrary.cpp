@@ -78,6 +78,8 @@ int HeadsetAudioLibrary::PropertyControl(const AudioDeviceRecord& device,
 }
 
 int HeadsetAudioLibrary::EqualiserProperty(int band, PropertyBuffer& value, PropertyAccess access) {
+    // The server or the headset's sink may have come since the last try.
+    if (m_equaliser.State() != EqualiserState::Playing) StartEqualiser();
     if (m_equaliser.State() != EqualiserState::Playing) return kAudioNoDevice;
     std::optional<int32_t>& stored = band == kSwitch ? m_enabled : m_bands[band];
     if (access == PropertyAccess::Read) {
@@ -90,8 +92,15 @@ int HeadsetAudioLibrary::EqualiserProperty(int band, PropertyBuffer& value, Prop
     const bool valid = band == kSwitch ? written == 0 || written == 1
                                        : written >= -kBandLimit && written <= kBandLimit;
     if (!valid) return kAudioBadValue;
+    const std::optional<int32_t> previous = stored;
     stored = written;
-    return ApplyGains() ? kAudioOk : kAudioNoDevice;
+    if (ApplyGains()) return kAudioOk;
+    // The filters stopped (the headset was plugged out and in, the server restarted): once more
+    // from the start, which plays the stored values.
+    StartEqualiser();
+    if (m_equaliser.State() == EqualiserState::Playing) return kAudioOk;
+    stored = previous;
+    return kAudioNoDevice;
 }
 
 // Switched off, the filters stay in place with no gain, so that switching on is heard at once.

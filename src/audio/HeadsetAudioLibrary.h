@@ -14,10 +14,11 @@
 namespace vestra::audio {
 
 // The endpoints are the mixer's. The equaliser starts with the first device list that has a
-// playback endpoint and goes with the library. "Enable_EQ_GFX" (0/1) and "EQ_Slider1" ...
-// "EQ_Slider10" (dB, -20 to 20) on the playback endpoint read back what was written (nothing
-// before: kAudioNotSet); while the equaliser is not playing they fail with kAudioNoDevice and
-// Equaliser() says why. Used from one thread.
+// playback endpoint, starts again on the next equaliser property after it stopped (no server
+// yet, the headset plugged out and in), and goes with the library. "Enable_EQ_GFX" (0/1) and
+// "EQ_Slider1" ... "EQ_Slider10" (dB, -20 to 20) on the playback endpoint read back what was
+// written (nothing before: kAudioNotSet); while the equaliser is not playing they fail with
+// kAudioNoDevice and Equaliser() says why. Used from one thread.
 class HeadsetAudioLibrary final : public AudioConfigLibrary {
 public:
     static constexpr int32_t kBandLimit = 20;

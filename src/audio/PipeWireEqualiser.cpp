@@ -96,6 +96,7 @@ struct PipeWireEqualiser::Graph {
     pw_node* output = nullptr;  // the stream that plays into the target
     std::optional<uint32_t> inputId;
     std::optional<uint32_t> outputId;
+    std::optional<uint32_t> targetId;  // the headset's sink
     std::vector<pw_proxy*> links;
     spa_hook coreListener{};
     spa_hook registryListener{};
@@ -128,7 +129,7 @@ struct PipeWireEqualiser::Graph {
     bool Linked(uint32_t from, uint32_t to) const;
     void ConfigureOutputPorts();
     bool LinkInto(uint32_t from, uint32_t to);
-    bool ApplyGains(const EqualiserGains& gains);
+    EqualiserState ApplyGains(const EqualiserGains& gains, std::string& error);
 
     static void OnGlobal(void* data, uint32_t id, uint32_t, const char* type, uint32_t,
                          const spa_dict* props);
@@ -227,8 +228,8 @@ EqualiserState Graph::BuildLocked(const EqualiserTarget& target, const std::stri
         error = "the PipeWire server does not answer: " + lastError;
         return EqualiserState::NoSoundServer;
     }
-    const std::optional<uint32_t> sink = FindSink(target);
-    if (!sink) {
+    targetId = FindSink(target);
+    if (!targetId) {
         error = "PipeWire has no sink of the headset";
         return EqualiserState::NoHeadsetOutput;
     }
@@ -255,7 +256,7 @@ EqualiserState Graph::BuildLocked(const EqualiserTarget& target, const std::stri
         error = "the equaliser's output has no ports: " + lastError;
         return Broken();
     }
-    if (!LinkInto(*outputId, *sink)) {
+    if (!LinkInto(*outputId, *targetId)) {
         error = "the equaliser cannot be linked to the headset's sink: " + lastError;
         return Broken();
     }
@@ -415,7 +416,7 @@ bool Graph::LinkInto(uint32_t from, uint32_t to) {
     return Settle([&] { return Linked(from, to); });
 }
 
-bool Graph::ApplyGains(const EqualiserGains& gains) {
+EqualiserState Graph::ApplyGains(const EqualiserGains& gains, std::string& error) {
     uint8_t buffer[1024];
     spa_pod_builder builder = SPA_POD_BUILDER_INIT(buffer, sizeof buffer);
     spa_pod_frame object;
@@ -430,7 +431,17 @@ bool Graph::ApplyGains(const EqualiserGains& gains) {
     spa_pod_builder_pop(&builder, &params);
     const auto* props = static_cast<const spa_pod*>(spa_pod_builder_pop(&builder, &object));
     pw_node_set_param(input, SPA_PARAM_Props, 0, props);
-    return RoundTrip() && module;
+    if (!RoundTrip() || !module) {
+        error = "the equaliser stopped: " + lastError;
+        return Broken();
+    }
+    // Unplugged, the headset's sink goes and the links into it with it (a new sink may come
+    // back under the same id).
+    if (!Linked(*outputId, *targetId)) {
+        error = "the headset's sink went away";
+        return EqualiserState::NoHeadsetOutput;
+    }
+    return EqualiserState::Playing;
 }
 
 PipeWireEqualiser::PipeWireEqualiser() = default;
@@ -470,15 +481,13 @@ void PipeWireEqualiser::Close() {
 
 bool PipeWireEqualiser::SetGains(const EqualiserGains& gains) {
     if (!m_graph || m_state != EqualiserState::Playing) return false;
+    std::string error;
     pw_thread_loop_lock(m_graph->loop);
-    const bool applied = m_graph->ApplyGains(gains);
-    const bool lost = m_graph->lost;
+    const EqualiserState state = m_graph->ApplyGains(gains, error);
     pw_thread_loop_unlock(m_graph->loop);
-    if (!applied) {
-        Fail(lost ? EqualiserState::NoSoundServer : EqualiserState::FilterFailed,
-             "the equaliser stopped: " + m_graph->lastError);
-    }
-    return applied;
+    if (state == EqualiserState::Playing) return true;
+    Fail(state, error);
+    return false;
 }
 
 }  // namespace vestra::audio

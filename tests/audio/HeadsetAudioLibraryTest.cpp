@@ -116,6 +116,8 @@ TEST_F(HeadsetAudioLibraryTest, FiltersSitInFrontOfTheSinkPlayTheBandsAndGoOnClo
     ASSERT_TRUE(input && output && sink) << dump.toStyledString();
     EXPECT_EQ((*input)["info"]["props"]["media.class"].asString(), "Audio/Sink");
     EXPECT_EQ(LinksFromTo(dump, *output, *sink), 2);  // left and right
+    // A session manager must not link the output anywhere else as well.
+    EXPECT_EQ((*output)["info"]["props"]["node.autoconnect"].asString(), "false");
     const std::map<std::string, double> controls = Controls(*input);
     EXPECT_EQ(Bands(controls, "Freq"),
               std::vector<double>(kBandCentres.begin(), kBandCentres.end()));
@@ -165,6 +167,26 @@ TEST_F(HeadsetAudioLibraryTest, BadValuesAreRefusedAndChangeNothing) {
     EXPECT_FALSE(WriteIntProperty(*library, playback, "Enable_EQ_GFX", 2));
     EXPECT_EQ(ReadIntProperty(*library, playback, Slider(0)), 5);
     EXPECT_EQ(GainsOf(library->EqualiserSinkName())[0], 5.0);
+}
+
+TEST_F(HeadsetAudioLibraryTest, AfterTheSinkIsPluggedOutAndInTheNextChangeIsHeardAgain) {
+    auto library = Open(PrivatePipeWire::kSinkName, server.Socket());
+    ASSERT_EQ(library->Equaliser(), EqualiserState::Playing) << library->EqualiserError();
+    ASSERT_TRUE(WriteIntProperty(*library, playback, "Enable_EQ_GFX", 1));
+    ASSERT_TRUE(WriteIntProperty(*library, playback, Slider(9), -6));
+    const std::string before = library->EqualiserSinkName();
+    ASSERT_TRUE(server.ReplugSink());
+
+    ASSERT_TRUE(WriteIntProperty(*library, playback, Slider(0), 4));
+    ASSERT_EQ(library->Equaliser(), EqualiserState::Playing) << library->EqualiserError();
+    const std::string name = library->EqualiserSinkName();
+    const Json::Value dump = server.Dump();
+    EXPECT_FALSE(FindNode(dump, before)) << "the stale filters stay";
+    const Json::Value* output = FindNode(dump, name + ".output");
+    const Json::Value* sink = FindNode(dump, PrivatePipeWire::kSinkName);
+    ASSERT_TRUE(output && sink);
+    EXPECT_EQ(LinksFromTo(dump, *output, *sink), 2);
+    EXPECT_EQ(GainsOf(name), (std::vector<double>{4, 0, 0, 0, 0, 0, 0, 0, 0, -6}));
 }
 
 // Without a server, without the headset's sink, or with the server gone, the equaliser

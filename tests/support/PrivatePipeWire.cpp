@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -15,10 +16,19 @@
 namespace vestra::test {
 namespace {
 
-// The modules a client needs to add streams and links, and a stereo null sink that drives
-// the graph as a sound card would.
+// A stereo null sink that drives the graph as a sound card would; it stays when the client
+// that made it goes.
+std::string SinkArguments() {
+    return std::string("{ factory.name = support.null-audio-sink node.name = ") +
+           PrivatePipeWire::kSinkName +
+           " media.class = Audio/Sink audio.position = [ FL FR ] node.driver = true"
+           " object.linger = true"
+           " adapter.auto-port-config = { mode = dsp monitor = true position = preserve } }";
+}
+
+// The modules a client needs to add streams and links, and the sink.
 std::string Config() {
-    return std::string(R"(
+    return R"(
 context.properties = { core.daemon = true core.name = pipewire-0 support.dbus = false }
 context.spa-libs = { audio.convert.* = audioconvert/libspa-audioconvert
                      support.* = support/libspa-support }
@@ -31,18 +41,8 @@ context.modules = [
     { name = libpipewire-module-adapter }
     { name = libpipewire-module-link-factory }
 ]
-context.objects = [
-    { factory = adapter args = {
-        factory.name = support.null-audio-sink
-        node.name = )") +
-           PrivatePipeWire::kSinkName + R"(
-        media.class = Audio/Sink
-        audio.position = [ FL FR ]
-        node.driver = true
-        adapter.auto-port-config = { mode = dsp monitor = true position = preserve }
-    } }
-]
-)";
+context.objects = [ { factory = adapter args = )" +
+           SinkArguments() + " } ]\n";
 }
 
 }  // namespace
@@ -83,6 +83,19 @@ void PrivatePipeWire::Stop() {
     kill(m_server, SIGTERM);
     waitpid(m_server, nullptr, 0);
     m_server = -1;
+}
+
+bool PrivatePipeWire::ReplugSink() const {
+    const Json::Value dump = Dump();
+    std::string id;
+    for (const Json::Value& object : dump) {
+        if (object["info"]["props"]["node.name"].asString() == kSinkName)
+            id = object["id"].asString();
+    }
+    const std::string cli = "pw-cli -r '" + m_socket + "' ";
+    return !id.empty() && std::system((cli + "destroy " + id + " >/dev/null").c_str()) == 0 &&
+           std::system(
+               (cli + "create-node adapter '" + SinkArguments() + "' >/dev/null").c_str()) == 0;
 }
 
 Json::Value PrivatePipeWire::Dump() const {

@@ -27,6 +27,9 @@ public:
 
     // Every object of the server (pw-dump's array); an empty array when pw-dump fails.
     Json::Value Dump() const;
+    // Takes the null sink away and makes a new one of the same name, as when a sound card is
+    // plugged out and in; false when pw-cli fails.
+    bool ReplugSink() const;
     // Ends the server, as when it is stopped under a running program.
     void Stop();
 
