@@ -15,6 +15,11 @@ packages=(
   libpulse-dev
   # its tests start a private PulseAudio server with a null sink and play into it (pacat)
   pulseaudio pulseaudio-utils
+  # the headset's equaliser: a PipeWire filter-chain loaded by the program (pkg-config
+  # libpipewire-0.3)
+  libpipewire-0.3-dev
+  # its tests start a private PipeWire server with a null sink and look at it (pw-dump)
+  pipewire
   # the companion bus's tests start a private session bus (dbus-daemon) and call it (dbus-send)
   dbus
   # the update check's HTTPS client (omit with -DVESTRA_UPDATE_CHECK=OFF)

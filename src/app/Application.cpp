@@ -20,7 +20,7 @@
 #include "app/SingleInstance.h"
 #include "app/i18n/AppFonts.h"
 #include "app/pages/CDeviceOptionUI.h"
-#include "audio/AlsaAudioLibrary.h"
+#include "audio/HeadsetAudioLibrary.h"
 #include "audio/SimulatedAudioLibrary.h"
 #include "device/model/CHalvorinUSBDevice.h"
 #include "device/model/DemoAudioState.h"
@@ -159,7 +159,7 @@ int RunApplication(int argc, char** argv) {
         demoAudio = simulated.get();
         audio = std::move(simulated);
     } else {
-        audio = std::make_unique<audio::AlsaAudioLibrary>();
+        audio = audio::HeadsetAudioLibrary::ForHeadset();
     }
 
     int code = 0;

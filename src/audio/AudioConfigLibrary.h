@@ -33,6 +33,16 @@ static_assert(sizeof(AudioDeviceRecord) == 16);
 inline constexpr size_t kPropertyBufferSize = 1024;
 using PropertyBuffer = std::array<uint8_t, kPropertyBufferSize>;
 
+// Whether the equaliser properties ("Enable_EQ_GFX", "EQ_Slider1" ... "EQ_Slider10") are heard,
+// and when they fail, why.
+enum class EqualiserState : int32_t {
+    Playing,          // the equaliser filters run in front of the headset's sink
+    NotStarted,       // the library has not been initialised yet
+    NoSoundServer,    // no PipeWire server to connect to
+    NoHeadsetOutput,  // the server has no sink of the headset
+    FilterFailed,     // the server refused the filters or their links
+};
+
 class AudioConfigLibrary {
 public:
     virtual ~AudioConfigLibrary() = default;
@@ -49,6 +59,10 @@ public:
     virtual int PropertyControl(const AudioDeviceRecord& device, std::u16string_view property,
                                 PropertyBuffer& value, const PropertyBuffer* channel,
                                 PropertyAccess access) = 0;
+
+    // Why the equaliser properties fail, for the voice panel to explain; a library that keeps
+    // them itself always plays them.
+    virtual EqualiserState Equaliser() const { return EqualiserState::Playing; }
 };
 
 }  // namespace vestra::audio

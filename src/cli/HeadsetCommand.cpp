@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "audio/AlsaAudioLibrary.h"
+#include "audio/HeadsetAudioLibrary.h"
 #include "audio/SimulatedAudioLibrary.h"
 #include "cli/CommandTable.h"
 #include "cli/DeviceSelection.h"
@@ -53,7 +53,7 @@ std::unique_ptr<HeadsetSession> OpenHeadset(const CliContext& context, int& exit
         session->demoLibrary = simulated.get();
         session->library = std::move(simulated);
     } else {
-        session->library = std::make_unique<audio::AlsaAudioLibrary>();
+        session->library = audio::HeadsetAudioLibrary::ForHeadset();
     }
     session->headset =
         std::make_unique<CHalvorinHS6533Device>(hid::HidBackend::Default(), session->library.get());

@@ -10,39 +10,21 @@
 #include <thread>
 #include <vector>
 
+#include "support/SpawnProcess.h"
+
 namespace vestra::test {
-
-namespace {
-
-pid_t Spawn(std::vector<std::string> arguments, const std::vector<std::string>& environment,
-            const std::filesystem::path& log) {
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    for (const std::string& variable : environment) putenv(const_cast<char*>(variable.c_str()));
-    if (FILE* out = std::fopen(log.c_str(), "w")) {
-        dup2(fileno(out), STDOUT_FILENO);
-        dup2(fileno(out), STDERR_FILENO);
-    }
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-}
-
-}  // namespace
 
 PrivateSoundServer::PrivateSoundServer() {
     const std::filesystem::path folder = m_folder.Path();
     const std::filesystem::path socket = folder / "native";
     const std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + folder.string(),
                                                   "HOME=" + folder.string()};
-    m_server =
-        Spawn({"pulseaudio", "--daemonize=no", "-n", "--use-pid-file=no", "--exit-idle-time=-1",
-               "--disallow-exit", "--disable-shm=yes",
-               "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket.string(),
-               "--load=module-null-sink sink_name=vestra_test rate=" + std::to_string(kRate)},
-              environment, folder / "server.log");
+    m_server = SpawnProcess(
+        {"pulseaudio", "--daemonize=no", "-n", "--use-pid-file=no", "--exit-idle-time=-1",
+         "--disallow-exit", "--disable-shm=yes",
+         "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket.string(),
+         "--load=module-null-sink sink_name=vestra_test rate=" + std::to_string(kRate)},
+        environment, folder / "server.log");
     // The socket appears once the server listens.
     for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i) {
         int status = 0;
@@ -72,7 +54,7 @@ pid_t PrivateSoundServer::Play(const std::string& name, const std::vector<float>
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(samples.data()),
                static_cast<std::streamsize>(samples.size() * sizeof(float)));
-    return Spawn(
+    return SpawnProcess(
         {"pacat", "--server=" + m_address, "--playback", "--raw", "--format=float32le",
          "--rate=" + std::to_string(kRate), "--channels=1", "--latency-msec=20", file.string()},
         {}, m_folder.Path() / (name + ".log"));

@@ -60,6 +60,10 @@ public:
     const VolumeRange& MicRange() const { return m_micRange; }
     const VolumeRange& MonitorRange() const { return m_monitorRange; }
     bool MagicVoiceSupported() const;
+    // Whether the equaliser is heard, and when not, why (the voice panel explains it).
+    audio::EqualiserState EqualiserStatus() const {
+        return m_library ? m_library->Equaliser() : audio::EqualiserState::NotStarted;
+    }
 
     // --- The audio half. Each writer ends by storing the system settings and saving. ---
     // Once per object: initialise the library, pick the endpoints, write the defaults of the
