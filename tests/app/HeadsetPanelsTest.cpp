@@ -46,7 +46,9 @@ protected:
         EXPECT_NE(control, nullptr) << name.toStdString();
         return control;
     }
-    QSlider* Band(int band) const { return Find<QSlider>("6533_eq_hz_slider_" + QString::number(band)); }
+    QSlider* Band(int band) const {
+        return Find<QSlider>("6533_eq_hz_slider_" + QString::number(band));
+    }
     std::string Playback(const std::string& property) const {
         return m_library.Value(AudioFlow::Playback, 0, property).value_or("<none>");
     }
@@ -70,6 +72,23 @@ protected:
     CHalvorinHS6533Device* m_headset = nullptr;
 };
 
+TEST_F(HeadsetPanelsTest, EachFunctionTabShowsItsPanel) {
+    ASSERT_TRUE(StartHeadset());
+    const std::pair<const char*, const char*> kTabs[] = {
+        {"magic_Op_tab", "MagicControlItem"},
+        {"Virtual7.1_Op_tab", "VirtualControlItem"},
+        {"deng_Op_tab", "LightControlItem"},
+        {"6533_voice_Op_tab", "Voice6533ControlItem"},
+    };
+    for (const auto& [tab, panel] : kTabs) {
+        Find<QAbstractButton>(tab)->click();
+        for (const auto& [other, otherPanel] : kTabs) {
+            EXPECT_EQ(Find<QWidget>(otherPanel)->isVisible(), otherPanel == panel)
+                << tab << " shows " << otherPanel;
+        }
+    }
+}
+
 TEST_F(HeadsetPanelsTest, APresetPlaysAndIsStoredAndAMovedBandTurnsItIntoACustomCurve) {
     ASSERT_TRUE(StartHeadset());
     Find<QAbstractButton>("6533_eq_option_2")->click();
@@ -92,7 +111,8 @@ TEST_F(HeadsetPanelsTest, APresetPlaysAndIsStoredAndAMovedBandTurnsItIntoACustom
     EXPECT_FALSE(Find<QAbstractButton>("6533_eq_option_5")->isChecked());
     EXPECT_TRUE(Find<QWidget>("custom_eq_option_layout")->isEnabled());
     EXPECT_EQ(Find<QComboBox>("custom_eq_name_combo")->currentIndex(), -1);
-    EXPECT_EQ(m_headset->Profile().GetEq(5), std::vector<int>(10, 0)) << "the preset keeps its curve";
+    EXPECT_EQ(m_headset->Profile().GetEq(5), std::vector<int>(10, 0))
+        << "the preset keeps its curve";
 }
 
 TEST_F(HeadsetPanelsTest, CustomNamesRefuseAnotherCaseOfANameAndATwentyFirstName) {

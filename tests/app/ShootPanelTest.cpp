@@ -75,9 +75,7 @@ protected:
         edit->setText(text);
         emit edit->editingFinished();
     }
-    fs::path GunFile(int gun) const {
-        return m_mouse->DataFolder() / BulletPattern::FileName(gun);
-    }
+    fs::path GunFile(int gun) const { return m_mouse->DataFolder() / BulletPattern::FileName(gun); }
 
     app::DevicePage* m_page = nullptr;
     CHalvorinMouseDevice* m_mouse = nullptr;
@@ -107,7 +105,7 @@ TEST_F(ShootPanelTest, ABulletEditedInThePanelReachesTheFileAndTheMouseAsVestrac
         const char* action;
         int button, delay, type;
     };
-    const Expected kEvents[] = {{"down", 1, 10, 1}, {"up", 1, 0, 1},  {"down", 12, 5, 4},
+    const Expected kEvents[] = {{"down", 1, 10, 1}, {"up", 1, 0, 1},   {"down", 12, 5, 4},
                                 {"up", 30, 95, 5},  {"down", 0, 0, 4}, {"up", 0, 0, 5}};
     const Json::Value events = JsonFile::Read(GunFile(0))["Events"];
     ASSERT_EQ(events.size(), 180u);
@@ -123,7 +121,8 @@ TEST_F(ShootPanelTest, ABulletEditedInThePanelReachesTheFileAndTheMouseAsVestrac
     DebugLogCapture windowWrite(IsShootWrite);
     ClickOn("shootdate_save_btn");
     windowWrite.Stop();
-    ASSERT_EQ(messages.Texts(), std::vector<QString>{"The bullet patterns were written to the mouse."});
+    ASSERT_EQ(messages.Texts(),
+              std::vector<QString>{"The bullet patterns were written to the mouse."});
     ASSERT_FALSE(windowWrite.Lines().empty());
 
     // vestractl makes the same edit in a data folder of its own and sends the patterns.
@@ -145,9 +144,8 @@ TEST_F(ShootPanelTest, ABulletEditedInThePanelReachesTheFileAndTheMouseAsVestrac
         if (IsShootWrite(line)) cliWrite.push_back(line);
     }
     EXPECT_EQ(windowWrite.Lines(), cliWrite);
-    const Json::Value cliState = JsonFile::Read(cliHome.Path() / "data" /
-                                                "Vestra Zezevava Software" / "demo" /
-                                                "emulator.json");
+    const Json::Value cliState = JsonFile::Read(
+        cliHome.Path() / "data" / "Vestra Zezevava Software" / "demo" / "emulator.json");
     EXPECT_EQ(m_backend->SaveState()["Devices"]["mouse"]["Shoot"],
               cliState["Devices"]["mouse"]["Shoot"]);
 }

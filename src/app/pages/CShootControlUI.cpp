@@ -2,6 +2,7 @@
 #include "app/pages/CShootControlUI.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QStackedWidget>
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "app/pages/PanelControls.h"
 #include "device/model/CHalvorinMouseDevice.h"
@@ -44,6 +46,23 @@ std::filesystem::path LocalPath(const QString& path) {
     return std::filesystem::path(path.toStdString());
 }
 
+// Draws a picture again when its label changes size: the layout gives the label its size only
+// once the page is shown.
+class RedrawOnResize : public QObject {
+public:
+    RedrawOnResize(QWidget* picture, std::function<void()> redraw)
+        : QObject(picture), m_redraw(std::move(redraw)) {
+        picture->installEventFilter(this);
+    }
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Resize) m_redraw();
+        return false;
+    }
+
+private:
+    std::function<void()> m_redraw;
+};
+
 }  // namespace
 
 CShootControlUI::CShootControlUI(CHalvorinMouseDevice& mouse, QWidget* host,
@@ -54,6 +73,13 @@ CShootControlUI::CShootControlUI(CHalvorinMouseDevice& mouse, QWidget* host,
         m_content = ui::LoadLayoutInto(host, *context.window.resources, kLayoutId, error);
     }
     if (!m_content) DebugLog::Write("bullet pattern editor: " + error.toStdString());
+    for (int gun = 0; gun <= kLastGun; ++gun) {
+        if (auto* picture = FindIn<QLabel>(m_content, "shoot_image_" + QString::number(gun))) {
+            // The picture follows the label's size instead of setting it.
+            picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+            new RedrawOnResize(picture, [this] { ShowPatternPicture(); });
+        }
+    }
     m_dataFolder = mouse.DataFolder();
     m_defaultFolder = Paths::ShippedFolder("DefaultData");
     BulletPattern::RestoreBroken(m_dataFolder, m_defaultFolder);
@@ -115,10 +141,10 @@ bool CShootControlUI::Notify(const ui::Notification& notification) {
                                              Text("shoot_import_title", "Import a bullet pattern"),
                                              kFilter));
             } else if (name == "shootdate_export_btn") {
-                ExportPattern(ui::AskForFile(
-                    m_context.owner, ui::FileDialogKind::Save,
-                    Text("shoot_export_title", "Export the bullet pattern"), kFilter,
-                    QString::fromStdString(BulletPattern::FileName(m_gun))));
+                ExportPattern(
+                    ui::AskForFile(m_context.owner, ui::FileDialogKind::Save,
+                                   Text("shoot_export_title", "Export the bullet pattern"), kFilter,
+                                   QString::fromStdString(BulletPattern::FileName(m_gun))));
             } else {
                 return false;
             }
@@ -203,7 +229,8 @@ void CShootControlUI::RestorePattern(int gun) {
     if (!BulletPattern::Restore(m_dataFolder, m_defaultFolder, gun)) {
         Tell(Text("message_text_6",
                   "The file could not be read or is not a valid file of this kind.") +
-             ' ' + QString::fromStdString((m_defaultFolder / BulletPattern::FileName(gun)).string()));
+             ' ' +
+             QString::fromStdString((m_defaultFolder / BulletPattern::FileName(gun)).string()));
     }
     SelectBullet(m_bullet);
 }
@@ -249,8 +276,9 @@ void CShootControlUI::WritePatterns() {
         Tell(Text("shoot_image_error_text", "The bullet patterns cannot be sent: %1")
                  .arg(QString::fromStdString(m_mouse.ShootImageError())));
     } else if (result != protocol::RESULT_OK) {
-        Tell(Text("message_text_10", "The device did not answer. Check the connection and try "
-                                     "again."));
+        Tell(Text("message_text_10",
+                  "The device did not answer. Check the connection and try "
+                  "again."));
     } else {
         Tell(Text("shoot_written_text", "The bullet patterns were written to the mouse."));
     }
@@ -268,7 +296,7 @@ void CShootControlUI::ShowPatternPicture() {
                                             bullet.up ? -bullet.y : bullet.y);
         bounds |= QRectF(points[b + 1], QSizeF(1, 1));
     }
-    const QSize size = picture->contentsRect().size().expandedTo(QSize(120, 120));
+    const QSize size = picture->contentsRect().size().expandedTo(QSize(40, 40));
     QPixmap pixmap(size * picture->devicePixelRatioF());
     pixmap.setDevicePixelRatio(picture->devicePixelRatioF());
     pixmap.fill(Qt::transparent);

@@ -9,14 +9,15 @@ void ShowAudioFailure(CHalvorinHS6533Device& headset, const PanelContext& contex
     const std::optional<AudioFailure> failure = headset.TakeAudioFailure();
     if (!failure) return;
     const QString property = QString::fromStdString(failure->property);
-    QString text =
-        failure->reason.empty()
-            ? context.window.Text("audio_refused_text",
-                                  "The headset's sound chip did not take the setting %1.")
-                  .arg(property)
-            : context.window.Text("audio_refused_reason_text",
-                                  "The headset's sound chip did not take the setting %1: %2.")
-                  .arg(property, QString::fromStdString(failure->reason));
+    QString text = failure->reason.empty()
+                       ? context.window
+                             .Text("audio_refused_text",
+                                   "The headset's sound chip did not take the setting %1.")
+                             .arg(property)
+                       : context.window
+                             .Text("audio_refused_reason_text",
+                                   "The headset's sound chip did not take the setting %1: %2.")
+                             .arg(property, QString::fromStdString(failure->reason));
     context.ShowMessage(text, ButtonMode::Confirm, TextKind::Literal);
 }
 

@@ -23,8 +23,7 @@ MousePageControls::MousePageControls(CHalvorinMouseDevice& mouse, QWidget* conte
 bool MousePageControls::Notify(const ui::Notification& notification) {
     QWidget* sender = notification.sender;
     if (!m_content || !sender || !m_content->isAncestorOf(sender)) return false;
-    const std::optional<IndexedName> indexed =
-        SplitIndexedName(sender->objectName().toStdString());
+    const std::optional<IndexedName> indexed = SplitIndexedName(sender->objectName().toStdString());
     if (!indexed) return false;
     if (notification.type == ui::NotifyType::SelectChanged &&
         indexed->prefix == kOptionPrefix.toStdString()) {

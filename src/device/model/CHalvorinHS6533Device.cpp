@@ -129,15 +129,15 @@ std::optional<int32_t> CHalvorinHS6533Device::ReadInt(const AudioEndpoint& endpo
 bool CHalvorinHS6533Device::WriteInt(const AudioEndpoint& endpoint, std::string_view property,
                                      int32_t value, audio::ChannelSelector channel) {
     if (!CanWrite(endpoint, property)) return false;
-    return NoteWrite(property, audio::WriteIntProperty(*m_library, endpoint.record, property,
-                                                       value, channel));
+    return NoteWrite(
+        property, audio::WriteIntProperty(*m_library, endpoint.record, property, value, channel));
 }
 
 bool CHalvorinHS6533Device::WriteFloat(const AudioEndpoint& endpoint, std::string_view property,
                                        float value, audio::ChannelSelector channel) {
     if (!CanWrite(endpoint, property)) return false;
-    return NoteWrite(property, audio::WriteFloatProperty(*m_library, endpoint.record, property,
-                                                         value, channel));
+    return NoteWrite(
+        property, audio::WriteFloatProperty(*m_library, endpoint.record, property, value, channel));
 }
 
 bool CHalvorinHS6533Device::CanWrite(const AudioEndpoint& endpoint, std::string_view property) {
@@ -146,8 +146,7 @@ bool CHalvorinHS6533Device::CanWrite(const AudioEndpoint& endpoint, std::string_
     return true;
 }
 
-bool CHalvorinHS6533Device::NoteWrite(std::string_view property, bool written,
-                                      std::string reason) {
+bool CHalvorinHS6533Device::NoteWrite(std::string_view property, bool written, std::string reason) {
     if (!written && !m_audioFailure) {
         m_audioFailure = AudioFailure{std::string(property), std::move(reason)};
     }
