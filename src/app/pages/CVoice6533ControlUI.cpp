@@ -80,10 +80,11 @@ void CVoice6533ControlUI::SaveCustomEqualiser() {
     auto* edit = FindIn<QLineEdit>(m_content, "custom_eq_name_edit");
     const std::string name = edit ? edit->text().trimmed().toStdString() : std::string();
     QString refusal;
-    if (!name.empty() && CheckName(name) == NameCheck::TooLong) {
+    const NameCheck check = name.empty() ? NameCheck::Ok : CheckName(name);
+    if (check == NameCheck::TooLong) {
         refusal = "message_text_17";
-    } else if (!name.empty() && CheckName(name) != NameCheck::Ok) {
-        refusal = "message_text_6";
+    } else if (check != NameCheck::Ok) {
+        refusal = "name_not_text_text";
     } else {
         switch (eq.Save(name)) {
             case EqSaveResult::Saved:
