@@ -10,6 +10,7 @@
 #include "platform/FolderLock.h"
 #include "profile/BrokenFile.h"
 #include "profile/JsonAccess.h"
+#include "profile/MacroEvent.h"
 
 namespace vestra {
 namespace fs = std::filesystem;
@@ -113,6 +114,42 @@ int BulletPattern::RestoreBroken(const fs::path& dataFolder, const fs::path& def
         if (Restore(dataFolder, defaultFolder, gun)) ++restored;
     }
     return restored;
+}
+
+PatternFileOutcome BulletPattern::Import(const fs::path& dataFolder, int gun,
+                                         const fs::path& source) {
+    if (gun < 0 || gun >= kGunCount) return PatternFileOutcome::WriteFailed;
+    Json::Value document;
+    const JsonFile::ReadStatus status = JsonFile::Read(source, document);
+    if (status == JsonFile::ReadStatus::Refused || status == JsonFile::ReadStatus::Missing) {
+        return PatternFileOutcome::Unreadable;
+    }
+    const Json::Value& events = json::Member(document, "Events");
+    if (status != JsonFile::ReadStatus::Ok || !events.isArray() ||
+        json::ArraySize(events) > kBulletCount * kEventsPerBullet) {
+        return PatternFileOutcome::NotAPattern;
+    }
+    for (int i = 0; i < json::ArraySize(events); ++i) {
+        const Json::Value& event = json::Element(events, i);
+        if (!event.isNull() && !MacroEventFromJson(event)) return PatternFileOutcome::NotAPattern;
+    }
+    const FolderLock lock(dataFolder);
+    return JsonFile::Write(dataFolder / FileName(gun), document) == JsonFile::WriteResult::Ok
+               ? PatternFileOutcome::Done
+               : PatternFileOutcome::WriteFailed;
+}
+
+PatternFileOutcome BulletPattern::Export(const fs::path& dataFolder, int gun,
+                                         const fs::path& target) {
+    if (gun < 0 || gun >= kGunCount) return PatternFileOutcome::Unreadable;
+    const FolderLock lock(dataFolder);
+    Json::Value document;
+    if (JsonFile::Read(dataFolder / FileName(gun), document) != JsonFile::ReadStatus::Ok) {
+        return PatternFileOutcome::Unreadable;
+    }
+    return JsonFile::Write(target, document) == JsonFile::WriteResult::Ok
+               ? PatternFileOutcome::Done
+               : PatternFileOutcome::WriteFailed;
 }
 
 }  // namespace vestra

@@ -24,6 +24,9 @@ struct Bullet {
     bool operator==(const Bullet&) const = default;
 };
 
+// How an import or export of a pattern file ended; nothing changed unless Done.
+enum class PatternFileOutcome { Done, Unreadable, NotAPattern, WriteFailed };
+
 class BulletPattern {
 public:
     static constexpr int kGunCount = 4;
@@ -49,6 +52,15 @@ public:
     // Restores every gun whose file is missing, empty or not JSON; returns how many were.
     static int RestoreBroken(const std::filesystem::path& dataFolder,
                              const std::filesystem::path& defaultFolder);
+
+    // Replaces the gun's file with the pattern file at source. Only a pattern is taken: a JSON
+    // document whose "Events" holds at most 30 bullets of events the mouse can play (null for
+    // a position left out); anything else would stop every later write of the four patterns.
+    static PatternFileOutcome Import(const std::filesystem::path& dataFolder, int gun,
+                                     const std::filesystem::path& source);
+    // Writes the gun's file to target.
+    static PatternFileOutcome Export(const std::filesystem::path& dataFolder, int gun,
+                                     const std::filesystem::path& target);
 };
 
 }  // namespace vestra

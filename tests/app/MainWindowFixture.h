@@ -36,7 +36,7 @@ protected:
     // Starts the window with products plugged in and waits for the first discovery pass.
     void StartWith(std::initializer_list<emulator::Product> products) {
         for (emulator::Product product : products) m_backend->Plug(product);
-        m_window = std::make_unique<app::CMainWnd>(m_resources, *m_backend, nullptr);
+        m_window = std::make_unique<app::CMainWnd>(m_resources, *m_backend, m_audio);
         ASSERT_TRUE(m_window->Start()) << m_window->Error().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([this] { return m_window->IsFirstPassDone(); }, kWaitMs));
     }
@@ -83,6 +83,8 @@ protected:
     ScopedDataHome m_home;
     ui::ResourceIndex m_resources;
     std::shared_ptr<emulator::EmulatedHidBackend> m_backend;
+    // The headset's audio library; none unless a test sets one before starting the window.
+    audio::AudioConfigLibrary* m_audio = nullptr;
     std::unique_ptr<app::CMainWnd> m_window;
 };
 

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The window and vestractl changing the same keyboard profile: neither loses the other's change.
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QSlider>
 #include <filesystem>
@@ -8,6 +7,7 @@
 #include <sstream>
 
 #include "MainWindowFixture.h"
+#include "VestractlProcess.h"
 #include "device/model/CHalvorinKeyboardDevice.h"
 #include "profile/JsonFile.h"
 
@@ -17,23 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using emulator::Product;
 using hid::DeviceKind;
-
-struct CommandRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-// vestractl in env (this process's environment when empty), its output and error together.
-CommandRun RunVestractl(const QStringList& arguments,
-                        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(VESTRACTL_PATH, arguments);
-    if (!process.waitForFinished(30000)) return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAll().toStdString()};
-}
 
 const QStringList kSetKeyA = {"--demo=keyboard", "keymap", "set", "A", "key:Z"};
 const QStringList kGetKeyA = {"--demo=keyboard", "keymap", "get", "A"};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "MessageReader.h"
 #include "app/windows/CMsgWnd.h"
 #include "device/model/CHalvorinKeyboardDevice.h"
 #include "platform/Paths.h"
@@ -23,27 +24,6 @@ namespace fs = std::filesystem;
 using emulator::Peripheral;
 using emulator::Product;
 using hid::DeviceKind;
-
-// Reads and confirms every message window that opens while it lives. The windows are modal, so
-// this runs from a timer inside their own event loops.
-class MessageReader {
-public:
-    MessageReader() {
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            auto* window = qobject_cast<app::CMsgWnd*>(QApplication::activeModalWidget());
-            if (!window) return;
-            auto* text = qobject_cast<QLabel*>(window->FindControl("MessageText"));
-            m_texts.push_back(text ? text->text() : QString());
-            qobject_cast<QAbstractButton*>(window->FindControl("confirm_btn"))->click();
-        });
-        m_timer.start(10);
-    }
-    const std::vector<QString>& Texts() const { return m_texts; }
-
-private:
-    QTimer m_timer;
-    std::vector<QString> m_texts;
-};
 
 // Requests to write the settings record (command 0x06) in the protocol trace.
 bool IsSettingsWrite(std::string_view line) {

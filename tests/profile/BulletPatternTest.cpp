@@ -96,5 +96,43 @@ TEST_F(BulletPatternTest, MissingFactoryCopyLeavesTheGunAsItWas) {
     EXPECT_EQ(JsonFile::Read(File(2))["MacroName"].asString(), "mine");
 }
 
+TEST_F(BulletPatternTest, ImportTakesOnlyPatternsTheMouseCanPlay) {
+    const std::string event = R"({"Action": "down", "Button": 1, "Delay": 10, "Type": 1})";
+    auto events = [&](int count) {
+        std::string list;
+        for (int i = 0; i < count; ++i) list += (i ? ", " : "") + event;
+        return "{\"Events\": [" + list + "]}";
+    };
+    struct Case {
+        const char* what;
+        std::string content;  // empty: no file at all
+        PatternFileOutcome outcome;
+    };
+    const Case kCases[] = {
+        {"missing", "", PatternFileOutcome::Unreadable},
+        {"not JSON", "{ not json", PatternFileOutcome::NotAPattern},
+        {"no events", R"({"Name": "x"})", PatternFileOutcome::NotAPattern},
+        {"a type beyond a byte", R"({"Events": [{"Action": "up", "Button": 1, "Type": 300}]})",
+         PatternFileOutcome::NotAPattern},
+        {"31 bullets", events(181), PatternFileOutcome::NotAPattern},
+        {"30 bullets", events(180), PatternFileOutcome::Done},
+        {"left-out positions", R"({"Events": [null, null, )" + event + "]}",
+         PatternFileOutcome::Done},
+    };
+    m_data.Write(BulletPattern::FileName(2), "{\"Events\": [], \"MacroName\": \"mine\"}\n");
+    for (const Case& c : kCases) {
+        const std::string before = m_data.Read(BulletPattern::FileName(2));
+        const std::filesystem::path source = m_factory.Path() / "import.shoot";
+        std::filesystem::remove(source);
+        if (!c.content.empty()) m_factory.Write("import.shoot", c.content);
+        EXPECT_EQ(BulletPattern::Import(m_data.Path(), 2, source), c.outcome) << c.what;
+        if (c.outcome == PatternFileOutcome::Done) {
+            EXPECT_EQ(JsonFile::Read(File(2)), JsonFile::Read(source)) << c.what;
+        } else {
+            EXPECT_EQ(m_data.Read(BulletPattern::FileName(2)), before) << c.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vestra::test

@@ -15,14 +15,20 @@
 #include <cstring>
 #include <map>
 
+#include "app/pages/CMagicControlUI.h"
 #include "app/pages/CMpDevicePowerUI.h"
+#include "app/pages/CShootControlUI.h"
+#include "app/pages/CVoice6533ControlUI.h"
 #include "app/pages/DevicePicture.h"
+#include "app/pages/MousePageControls.h"
 #include "app/pages/PictureBuilder.h"
+#include "device/model/CHalvorinHS6533Device.h"
 #include "device/model/CHalvorinKeyboardDevice.h"
 #include "device/model/CHalvorinMouseDevice.h"
 #include "device/model/CHalvorinUSBDevice.h"
 #include "device/model/IndexedName.h"
 #include "device/model/MouseDpi.h"
+#include "platform/DebugLog.h"
 #include "ui/Language.h"
 #include "ui/LayoutLoader.h"
 #include "ui/controls/CDeviceKeyButtonUI.h"
@@ -129,7 +135,27 @@ bool DevicePage::Create(const ui::ResourceIndex& resources, const QString& layou
 
 void DevicePage::BuildPanels(const PanelContext& context) {
     // Each panel fills the placeholder its kind's layout keeps for it.
-    (void)context;
+    if (CHalvorinMouseDevice* mouse = m_device.AsMouse()) {
+        m_panels.push_back(std::make_unique<CShootControlUI>(
+            *mouse, Find<QWidget>(m_content, "ShootControlItem"), context));
+        m_panels.push_back(std::make_unique<MousePageControls>(*mouse, m_content));
+    }
+    if (auto* headset = dynamic_cast<CHalvorinHS6533Device*>(&m_device)) {
+        // The audio half comes up with the page, once per headset.
+        headset->AudioInit();
+        m_panels.push_back(std::make_unique<CVoice6533ControlUI>(
+            *headset, Find<QWidget>(m_content, "Voice6533ControlItem"), context));
+        m_panels.push_back(std::make_unique<CMagicControlUI>(
+            *headset, Find<QWidget>(m_content, "MagicControlItem"), context));
+        // The virtual 7.1 page is its layout alone.
+        QString error;
+        QWidget* virtualPage = Find<QWidget>(m_content, "VirtualControlItem");
+        if (virtualPage && context.window.resources &&
+            !ui::LoadLayoutInto(virtualPage, *context.window.resources,
+                                "XML/CustomControlXML/VirtualSet.xml", error)) {
+            DebugLog::Write("virtual 7.1 page: " + error.toStdString());
+        }
+    }
 }
 
 bool DevicePage::RouteToPanels(const ui::Notification& notification) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "device/model/HeadsetLeds.h"
 #include "platform/DebugLog.h"
@@ -127,14 +128,33 @@ std::optional<int32_t> CHalvorinHS6533Device::ReadInt(const AudioEndpoint& endpo
 
 bool CHalvorinHS6533Device::WriteInt(const AudioEndpoint& endpoint, std::string_view property,
                                      int32_t value, audio::ChannelSelector channel) {
-    if (!m_library || !endpoint.found) return false;
-    return audio::WriteIntProperty(*m_library, endpoint.record, property, value, channel);
+    if (!CanWrite(endpoint, property)) return false;
+    return NoteWrite(
+        property, audio::WriteIntProperty(*m_library, endpoint.record, property, value, channel));
 }
 
 bool CHalvorinHS6533Device::WriteFloat(const AudioEndpoint& endpoint, std::string_view property,
                                        float value, audio::ChannelSelector channel) {
-    if (!m_library || !endpoint.found) return false;
-    return audio::WriteFloatProperty(*m_library, endpoint.record, property, value, channel);
+    if (!CanWrite(endpoint, property)) return false;
+    return NoteWrite(
+        property, audio::WriteFloatProperty(*m_library, endpoint.record, property, value, channel));
+}
+
+bool CHalvorinHS6533Device::CanWrite(const AudioEndpoint& endpoint, std::string_view property) {
+    if (!m_library) return NoteWrite(property, false, "no audio library is loaded");
+    if (!endpoint.found) return NoteWrite(property, false, "the headset's sound device is missing");
+    return true;
+}
+
+bool CHalvorinHS6533Device::NoteWrite(std::string_view property, bool written, std::string reason) {
+    if (!written && !m_audioFailure) {
+        m_audioFailure = AudioFailure{std::string(property), std::move(reason)};
+    }
+    return written;
+}
+
+std::optional<AudioFailure> CHalvorinHS6533Device::TakeAudioFailure() {
+    return std::exchange(m_audioFailure, std::nullopt);
 }
 
 void CHalvorinHS6533Device::AudioInit() {
@@ -230,6 +250,8 @@ void CHalvorinHS6533Device::WriteDefaults() {
             WriteInt(entry.endpoint, entry.property, 0, entry.channel);
         }
     }
+    // A default the headset does not take is no change the user asked for.
+    m_audioFailure.reset();
 }
 
 void CHalvorinHS6533Device::ReadAudioState() {

@@ -35,6 +35,13 @@ struct VolumeRange {
     std::optional<double> current;
 };
 
+// A property write the audio library refused.
+struct AudioFailure {
+    std::string property;
+    // Why, in words, where the library can say; empty otherwise.
+    std::string reason;
+};
+
 // Feature bit of the capture endpoint's first feature value: the voice changer is there.
 inline constexpr int32_t kMagicVoiceFeature = 0x20000;
 
@@ -82,6 +89,10 @@ public:
     // Type 1-4; anything else does nothing (false).
     bool SetMagicVoiceType(int type);
 
+    // The first property write refused since the last call (none: nullopt), so the page can
+    // say why a setting did not reach the headset; an operation writes many properties.
+    std::optional<AudioFailure> TakeAudioFailure();
+
     // --- The device interface. ---
     // Shows the LEDs on the page and writes them to the chip, while host light control is on.
     void RefreshKeyColours() override;
@@ -107,6 +118,11 @@ private:
                   audio::ChannelSelector channel = {});
     bool WriteFloat(const AudioEndpoint& endpoint, std::string_view property, float value,
                     audio::ChannelSelector channel = {});
+    // False, noted for TakeAudioFailure, when there is no library or endpoint to write to.
+    bool CanWrite(const AudioEndpoint& endpoint, std::string_view property);
+    // Keeps the first refusal for TakeAudioFailure; returns written. The library's own words
+    // for a refusal, where it has them, belong in reason.
+    bool NoteWrite(std::string_view property, bool written, std::string reason = {});
 
     audio::AudioConfigLibrary* m_library;
     CHs6533Profiledata m_profile;
@@ -117,6 +133,7 @@ private:
     VolumeRange m_micRange;
     VolumeRange m_monitorRange;
     bool m_audioInitialised = false;
+    std::optional<AudioFailure> m_audioFailure;
 };
 
 }  // namespace vestra

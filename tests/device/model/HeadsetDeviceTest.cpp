@@ -254,6 +254,26 @@ TEST_F(HeadsetDeviceTest, WithoutTheLibraryTheAudioHalfChangesNothingButTheEqual
     ASSERT_TRUE(device->Eq().Select(2));
     EXPECT_EQ(device->Profile().GetSystemSetStages().eqType, 2);
     EXPECT_TRUE(library.Calls().empty());
+    // The page can say why: the first refusal is kept until it is taken.
+    const std::optional<AudioFailure> failure = device->TakeAudioFailure();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->property, "VolumeScalarControl");
+    EXPECT_EQ(failure->reason, "no audio library is loaded");
+    EXPECT_FALSE(device->TakeAudioFailure());
+}
+
+TEST_F(HeadsetDeviceTest, OnlyTheUsersRefusedWritesAreKeptForThePage) {
+    library.SetSupported("RFX_ROOMSIZE", false);  // a default the headset does not take
+    library.SetSupported("EQ_Slider3", false);
+    device->LoadProfile();
+    device->AudioInit();
+    EXPECT_FALSE(device->TakeAudioFailure());
+    ASSERT_TRUE(device->Eq().Select(4));
+    const std::optional<AudioFailure> failure = device->TakeAudioFailure();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->property, "EQ_Slider3");
+    EXPECT_TRUE(device->SetMicLevel(20));
+    EXPECT_FALSE(device->TakeAudioFailure());
 }
 
 }  // namespace
