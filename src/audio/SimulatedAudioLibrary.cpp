@@ -119,6 +119,9 @@ int SimulatedAudioLibrary::PropertyControl(const AudioDeviceRecord& device,
         result = kAudioNoDevice;
     } else if (m_setup.unsupported.contains(name)) {
         result = kAudioUnsupported;
+    } else if (m_equaliser != EqualiserState::Playing &&
+               (name == "Enable_EQ_GFX" || name.starts_with("EQ_Slider"))) {
+        result = kAudioNoDevice;
     } else if (access == PropertyAccess::Read) {
         result = ReadLocked(key, name, value);
     } else {
@@ -201,6 +204,16 @@ std::map<std::string, std::string> SimulatedAudioLibrary::Values(AudioFlow flow,
     std::lock_guard lock(m_mutex);
     const auto endpoint = m_values.find({static_cast<int>(flow), index});
     return endpoint == m_values.end() ? std::map<std::string, std::string>{} : endpoint->second;
+}
+
+EqualiserState SimulatedAudioLibrary::Equaliser() const {
+    std::lock_guard lock(m_mutex);
+    return m_equaliser;
+}
+
+void SimulatedAudioLibrary::SetEqualiser(EqualiserState state) {
+    std::lock_guard lock(m_mutex);
+    m_equaliser = state;
 }
 
 void SimulatedAudioLibrary::SetSupported(const std::string& property, bool supported) {

@@ -60,6 +60,7 @@ public:
     int PropertyControl(const AudioDeviceRecord& device, std::u16string_view property,
                         PropertyBuffer& value, const PropertyBuffer* channel,
                         PropertyAccess access) override;
+    EqualiserState Equaliser() const override;
 
     // The stored text of a property; nullopt when it holds none.
     std::optional<std::string> Value(AudioFlow flow, int index, const std::string& property) const;
@@ -67,6 +68,9 @@ public:
     // Every stored value of an endpoint, to keep the state between runs.
     std::map<std::string, std::string> Values(AudioFlow flow, int index) const;
     void SetSupported(const std::string& property, bool supported);
+    // What Equaliser reports; while it is not Playing, the equaliser's properties are refused
+    // as a library whose filters cannot run refuses them.
+    void SetEqualiser(EqualiserState state);
 
     std::vector<Call> Calls() const;
     void ClearCalls();
@@ -82,6 +86,7 @@ private:
     bool m_listed = false;
     std::map<Key, std::map<std::string, std::string>> m_values;
     std::vector<Call> m_calls;
+    EqualiserState m_equaliser = EqualiserState::Playing;
 };
 
 }  // namespace vestra::audio

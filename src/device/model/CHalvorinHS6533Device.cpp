@@ -129,15 +129,37 @@ std::optional<int32_t> CHalvorinHS6533Device::ReadInt(const AudioEndpoint& endpo
 bool CHalvorinHS6533Device::WriteInt(const AudioEndpoint& endpoint, std::string_view property,
                                      int32_t value, audio::ChannelSelector channel) {
     if (!CanWrite(endpoint, property)) return false;
-    return NoteWrite(
-        property, audio::WriteIntProperty(*m_library, endpoint.record, property, value, channel));
+    const bool written =
+        audio::WriteIntProperty(*m_library, endpoint.record, property, value, channel);
+    return NoteWrite(property, written, written ? std::string() : RefusalReason(property));
 }
 
 bool CHalvorinHS6533Device::WriteFloat(const AudioEndpoint& endpoint, std::string_view property,
                                        float value, audio::ChannelSelector channel) {
     if (!CanWrite(endpoint, property)) return false;
-    return NoteWrite(
-        property, audio::WriteFloatProperty(*m_library, endpoint.record, property, value, channel));
+    const bool written =
+        audio::WriteFloatProperty(*m_library, endpoint.record, property, value, channel);
+    return NoteWrite(property, written, written ? std::string() : RefusalReason(property));
+}
+
+std::string CHalvorinHS6533Device::RefusalReason(std::string_view property) const {
+    // The equaliser lives in the sound server, not in the headset's mixer; when it cannot run,
+    // the library says why.
+    const bool equaliser = property == "Enable_EQ_GFX" || property.starts_with("EQ_Slider");
+    if (!equaliser) return {};
+    switch (EqualiserStatus()) {
+        case audio::EqualiserState::Playing:
+            return {};
+        case audio::EqualiserState::NotStarted:
+            return "the equaliser has not started yet";
+        case audio::EqualiserState::NoSoundServer:
+            return "no PipeWire sound server is running, and the equaliser runs in it";
+        case audio::EqualiserState::NoHeadsetOutput:
+            return "the sound server has no output of the headset";
+        case audio::EqualiserState::FilterFailed:
+            return "the sound server refused the equaliser's filters";
+    }
+    return {};
 }
 
 bool CHalvorinHS6533Device::CanWrite(const AudioEndpoint& endpoint, std::string_view property) {

@@ -123,6 +123,8 @@ private:
     // Keeps the first refusal for TakeAudioFailure; returns written. The library's own words
     // for a refusal, where it has them, belong in reason.
     bool NoteWrite(std::string_view property, bool written, std::string reason = {});
+    // Why the library refused property, where it can tell; empty otherwise.
+    std::string RefusalReason(std::string_view property) const;
 
     audio::AudioConfigLibrary* m_library;
     CHs6533Profiledata m_profile;

@@ -276,5 +276,23 @@ TEST_F(HeadsetDeviceTest, OnlyTheUsersRefusedWritesAreKeptForThePage) {
     EXPECT_FALSE(device->TakeAudioFailure());
 }
 
+TEST_F(HeadsetDeviceTest, ARefusedEqualiserSaysWhyItCannotBeHeard) {
+    device->LoadProfile();
+    device->AudioInit();
+    library.SetEqualiser(audio::EqualiserState::NoSoundServer);
+    device->Eq().Select(4);  // stored, not heard
+    std::optional<AudioFailure> failure = device->TakeAudioFailure();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->property, "Enable_EQ_GFX");
+    EXPECT_NE(failure->reason.find("PipeWire"), std::string::npos) << failure->reason;
+
+    // Other refusals keep their own words: the mixer's properties are not the equaliser's.
+    library.SetSupported("VolumeScalarControl", false);
+    EXPECT_FALSE(device->SetMicLevel(20));
+    failure = device->TakeAudioFailure();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->reason, "");
+}
+
 }  // namespace
 }  // namespace vestra::test
