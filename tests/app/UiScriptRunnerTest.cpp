@@ -19,20 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using app::UiScriptRunner;
 
-class UiScriptRunnerTest : public MainWindowFixture {
-protected:
-    // Runs the script to its end; the runner stays for its result.
-    UiScriptRunner& Run(const QString& text) {
-        app::UiScript script = app::ParseUiScript(text, UiScriptRunner::Verbs());
-        EXPECT_TRUE(script.error.isEmpty()) << script.error.toStdString();
-        m_runner = std::make_unique<UiScriptRunner>(*m_window, std::move(script));
-        m_runner->Start();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return m_runner->IsFinished(); }, kWaitMs));
-        return *m_runner;
-    }
-
-    std::unique_ptr<UiScriptRunner> m_runner;
-};
+using UiScriptRunnerTest = MainWindowFixture;
 
 TEST_F(UiScriptRunnerTest, StepsDriveTheCurrentPageAndAFailedExpectationStopsAtItsLine) {
     CHalvorinKeyboardDevice* keyboard = StartReadKeyboard();

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 
+#include "app/pages/CDeviceProfileUI.h"
 #include "app/pages/CMpDevicePowerUI.h"
 #include "app/pages/DevicePicture.h"
 #include "app/pages/PictureBuilder.h"
@@ -129,7 +130,10 @@ bool DevicePage::Create(const ui::ResourceIndex& resources, const QString& layou
 
 void DevicePage::BuildPanels(const PanelContext& context) {
     // Each panel fills the placeholder its kind's layout keeps for it.
-    (void)context;
+    if (auto panel = CDeviceProfileUI::Create(
+            m_device, Find<QWidget>(m_content, CDeviceProfileUI::kPlaceholder), context)) {
+        m_panels.push_back(std::move(panel));
+    }
 }
 
 bool DevicePage::RouteToPanels(const ui::Notification& notification) {
