@@ -33,6 +33,9 @@ TEST_F(UiScriptRunnerTest, StepsDriveTheCurrentPageAndAFailedExpectationStopsAtI
                                          "expect repeat_rate_slider value 9\n"
                                          "set 6flag_option 1\n"
                                          "expect 6flag_option checked true\n"
+                                         "key repeat_input_richedit Shift+Q\n"
+                                         "key repeat_input_richedit W\n"
+                                         "expect repeat_input_richedit text Qw\n"
                                          "shot %1\n")
                                      .arg(QString::fromStdString(shot.string())));
     EXPECT_EQ(passed.ExitCode(), 0) << passed.Error().toStdString();
