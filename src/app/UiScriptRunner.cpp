@@ -40,6 +40,14 @@ QString Quoted(const QString& text) {
     return '"' + text + '"';
 }
 
+// Why a user could not act on the control; empty when they could.
+QString Unreachable(const QWidget* control, const QString& name) {
+    if (!control) return "no control " + Quoted(name);
+    if (!control->isVisible()) return name + " is not shown";
+    if (!control->isEnabled()) return name + " is disabled";
+    return {};
+}
+
 // The first control of this name below root (or root itself), a shown one before a hidden one.
 QWidget* FindIn(QWidget* root, const QString& name, bool shownOnly) {
     if (!root) return nullptr;
@@ -186,10 +194,9 @@ QString UiScriptRunner::Tab(const QStringList& operands) {
 
 QString UiScriptRunner::Click(const QStringList& operands) {
     QWidget* control = FindControl(operands[0]);
-    if (!control) return "no control " + Quoted(operands[0]);
+    if (QString why = Unreachable(control, operands[0]); !why.isEmpty()) return why;
     auto* button = qobject_cast<QAbstractButton*>(control);
     if (!button) return operands[0] + " is not a button";
-    if (!button->isEnabled()) return operands[0] + " is disabled";
     button->click();
     return {};
 }
@@ -198,7 +205,7 @@ QString UiScriptRunner::Set(const QStringList& operands) {
     const QString& name = operands[0];
     const QString& value = operands[1];
     QWidget* control = FindControl(name);
-    if (!control) return "no control " + Quoted(name);
+    if (QString why = Unreachable(control, name); !why.isEmpty()) return why;
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         // As if typed and then left: the window takes an edit's value when it loses the focus.
         edit->setText(value);
@@ -243,7 +250,7 @@ QString UiScriptRunner::Set(const QStringList& operands) {
 
 QString UiScriptRunner::Key(const QStringList& operands) {
     QWidget* control = FindControl(operands[0]);
-    if (!control) return "no control " + Quoted(operands[0]);
+    if (QString why = Unreachable(control, operands[0]); !why.isEmpty()) return why;
     const QKeySequence sequence(operands[1], QKeySequence::PortableText);
     if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown) {
         return Quoted(operands[1]) + " is not one key";

@@ -118,8 +118,11 @@ TEST_F(ProfilePanelTest, CopyRenameAndDeleteOfTheSelectedProfile) {
 }
 
 TEST_F(ProfilePanelTest, ResetAsksFirstAndThenBringsBackTheFactorySettings) {
-    ASSERT_EQ(Failure("click system_Op_tab\nset repeat_rate_slider 9\n"), "");
-    ASSERT_EQ(m_keyboard->SystemSettings().repeat, 9);
+    KeyboardSystemSettings system = m_keyboard->SystemSettings();
+    system.repeat = 9;
+    m_keyboard->SetSystemSettings(system);
+    ASSERT_TRUE(m_keyboard->SaveProfile());
+    m_keyboard->RefreshPanels();
 
     EXPECT_EQ(Failure("click device_reset_btn\n"
                       "expect MessageText text Reset this profile to its default settings?\n"

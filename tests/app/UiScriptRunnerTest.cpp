@@ -10,6 +10,8 @@
 #include "MainWindowFixture.h"
 #include "ProgramRun.h"
 #include "app/UiScriptRunner.h"
+#include "app/pages/CDeviceProfileUI.h"
+#include "app/pages/DevicePage.h"
 #include "app/windows/CMsgWnd.h"
 #include "app/windows/CSetWnd.h"
 
@@ -27,38 +29,47 @@ TEST_F(UiScriptRunnerTest, StepsDriveTheCurrentPageAndAFailedExpectationStopsAtI
     TempFolder folder;
     const fs::path shot = folder.Path() / "keyboard.png";
 
+    // The page's own controls: those of the profile panel.
     UiScriptRunner& passed = Run(QString("tab keyboard\n"
-                                         "click system_Op_tab\n"
-                                         "set repeat_rate_slider 9\n"
-                                         "expect repeat_rate_slider value 9\n"
-                                         "set 6flag_option 1\n"
-                                         "expect 6flag_option checked true\n"
-                                         "key repeat_input_richedit Shift+Q\n"
-                                         "key repeat_input_richedit W\n"
-                                         "expect repeat_input_richedit text Qw\n"
+                                         "expect device_add_btn visible 0\n"
+                                         "set profile_fun_spread_btn 1\n"
+                                         "expect profile_fun_spread_btn checked true\n"
+                                         "expect device_add_btn visible 1\n"
+                                         "set device_profile_name_edit Hello\n"
+                                         "key device_profile_name_edit Shift+Q\n"
+                                         "key device_profile_name_edit W\n"
+                                         "expect device_profile_name_edit text HelloQw\n"
                                          "shot %1\n")
                                      .arg(QString::fromStdString(shot.string())));
     EXPECT_EQ(passed.ExitCode(), 0) << passed.Error().toStdString();
-    EXPECT_EQ(keyboard->SystemSettings().repeat, 9) << "the window took the slider's value";
-    EXPECT_EQ(keyboard->SystemSettings().key6Flag, 1);
+    auto* panel =
+        Strip().At(TabOf(hid::DeviceKind::Keyboard)).page->FindPanel<app::CDeviceProfileUI>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->IsProfileMenuShown());
     EXPECT_GT(fs::file_size(shot), 0u);
 
     UiScriptRunner& failed =
-        Run("set repeat_rate_slider 4\n"
-            "# the slider shows 4\n"
-            "expect repeat_rate_slider value 5\n"
-            "set repeat_rate_slider 11\n");
+        Run("set device_profile_name_edit Four\n"
+            "# the edit shows Four\n"
+            "expect device_profile_name_edit text Five\n"
+            "set device_profile_name_edit Six\n");
     EXPECT_EQ(failed.ExitCode(), 1);
     EXPECT_EQ(failed.Error().toStdString(),
-              "line 3: expected repeat_rate_slider value \"5\", found \"4\"");
-    EXPECT_EQ(keyboard->SystemSettings().repeat, 4) << "no step after the failed one ran";
+              "line 3: expected device_profile_name_edit text \"Five\", found \"Four\"");
+    EXPECT_EQ(panel->NameEditText(), "Four") << "no step after the failed one ran";
 
     for (const auto& [text, error] : {
              std::pair{"click no_such_btn", "line 1: no control \"no_such_btn\""},
-             std::pair{"wait 1\nset repeat_rate_slider fast", "line 2: \"fast\" is not a number"},
-             std::pair{"expect repeat_rate_slider colour red",
-                       "line 1: repeat_rate_slider has no property \"colour\""},
+             std::pair{"wait 1\nset device_profile_combo first",
+                       "line 2: \"first\" is not a number"},
+             std::pair{"set device_profile_combo 1",
+                       "line 1: device_profile_combo has no item 1 (it has 1)"},
+             std::pair{"expect device_profile_combo colour red",
+                       "line 1: device_profile_combo has no property \"colour\""},
              std::pair{"tab headset", "line 1: no headset tab is shown"},
+             // What a user could not reach: a page not shown, the only profile's delete.
+             std::pair{"set repeat_rate_slider 4", "line 1: repeat_rate_slider is not shown"},
+             std::pair{"click device_sub_btn", "line 1: device_sub_btn is disabled"},
          }) {
         UiScriptRunner& wrong = Run(text);
         EXPECT_EQ(wrong.ExitCode(), 1) << text;

@@ -66,6 +66,10 @@ int CDeviceProfileUI::CurrentIndex() const {
     return m_combo ? m_combo->currentIndex() : -1;
 }
 
+QString CDeviceProfileUI::NameEditText() const {
+    return m_nameEdit ? m_nameEdit->text() : QString();
+}
+
 bool CDeviceProfileUI::IsProfileMenuShown() const {
     return m_menu && !m_menu->isHidden();
 }

@@ -44,6 +44,8 @@ public:
     // The identifier of the profile the device uses.
     const std::string& CurrentUuid() const { return m_currentUuid; }
     bool IsProfileMenuShown() const;
+    // The text of the name edit, where a new name is typed.
+    QString NameEditText() const;
 
 private:
     CDeviceProfileUI(CHalvorinUSBDevice& device, QWidget* content, const PanelContext& context);
