@@ -12,12 +12,14 @@ AppOptions ParseAppOptions(const QStringList& arguments) {
         } else if (argument.startsWith("--demo=")) {
             options.demo = true;
             options.demoProducts = argument.mid(7).split(',', Qt::SkipEmptyParts);
-        } else if (argument == "--screenshot" || argument == "--tab") {
+        } else if (argument == "--screenshot" || argument == "--tab" || argument == "--ui-script") {
             if (i + 1 >= arguments.size()) {
                 options.error = argument + " needs a value";
                 return options;
             }
-            QString& value = argument == "--tab" ? options.tab : options.screenshot;
+            QString& value = argument == "--tab"         ? options.tab
+                             : argument == "--ui-script" ? options.uiScript
+                                                         : options.screenshot;
             value = arguments[++i];
             if (value.isEmpty()) {
                 options.error = argument + " needs a value";
@@ -34,23 +36,35 @@ AppOptions ParseAppOptions(const QStringList& arguments) {
             return options;
         }
     }
-    if (!options.tab.isEmpty() &&
-        !QStringList{"keyboard", "mouse", "pad", "headset"}.contains(options.tab)) {
+    if (!options.tab.isEmpty() && !TabKind(options.tab)) {
         options.error = "--tab takes keyboard, mouse, pad or headset";
+    }
+    if (!options.screenshot.isEmpty() && !options.uiScript.isEmpty()) {
+        options.error = "--screenshot and --ui-script do not go together (a script takes shots)";
     }
     return options;
 }
 
+std::optional<hid::DeviceKind> TabKind(const QString& word) {
+    if (word == "keyboard") return hid::DeviceKind::Keyboard;
+    if (word == "mouse") return hid::DeviceKind::Mouse;
+    if (word == "pad") return hid::DeviceKind::MousePad;
+    if (word == "headset") return hid::DeviceKind::Headset;
+    return std::nullopt;
+}
+
 QString AppUsage() {
-    return "usage: vestra [--demo[=PRODUCT,...]] [--tray] [--screenshot FILE [--tab KIND]]\n"
+    return "usage: vestra [--demo[=PRODUCT,...]] [--tray] [--screenshot FILE | --ui-script FILE]\n"
+           "              [--tab KIND]\n"
            "       vestra --help | --version\n"
            "  --demo          run against the built-in device emulator (products: keyboard,\n"
            "                  keyboard-receiver, mouse, mouse-receiver, pad, headset)\n"
            "  --tray          start in the tray; the window shows when the tray icon is clicked\n"
            "                  or the program is started again\n"
            "  --screenshot F  write the main window as a PNG once the devices are read, then exit\n"
-           "  --tab KIND      with --screenshot: show this device's page (keyboard, mouse, pad,\n"
-           "                  headset)\n"
+           "  --ui-script F   once the devices are read, run the window script F (click, set,\n"
+           "                  expect, shot...; see the README) and exit with its status\n"
+           "  --tab KIND      first show this device's page (keyboard, mouse, pad, headset)\n"
            "  --version       print the version and exit\n";
 }
 

@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "hid/DeviceKind.h"
 
 namespace vestra::app {
 
@@ -16,6 +19,8 @@ struct AppOptions {
     QString screenshot;
     // --tab KIND: the device tab to select before the screenshot (keyboard, mouse, pad, headset).
     QString tab;
+    // --ui-script FILE: run a window script once the devices are read and exit with its status.
+    QString uiScript;
     // --tray: start in the tray without showing the window (for starting with the session).
     bool tray = false;
     bool help = false;
@@ -24,6 +29,8 @@ struct AppOptions {
 };
 
 AppOptions ParseAppOptions(const QStringList& arguments);
+// The device kind of a --tab word (keyboard, mouse, pad, headset); none for another word.
+std::optional<hid::DeviceKind> TabKind(const QString& word);
 QString AppUsage();
 
 }  // namespace vestra::app

@@ -18,6 +18,8 @@
 #include "app/CompanionLink.h"
 #include "app/DeviceStrip.h"
 #include "app/SingleInstance.h"
+#include "app/UiScript.h"
+#include "app/UiScriptRunner.h"
 #include "app/i18n/AppFonts.h"
 #include "app/pages/CDeviceOptionUI.h"
 #include "audio/HeadsetAudioLibrary.h"
@@ -35,32 +37,23 @@ namespace vestra::app {
 namespace {
 
 // After the first discovery pass the tabs' connection timers (500 ms) read the devices; the
-// screenshot waits until their pages are filled.
-constexpr int kScreenshotSettleMs = 2000;
-
-std::optional<hid::DeviceKind> KindOfTab(const QString& tab) {
-    if (tab == "keyboard") return hid::DeviceKind::Keyboard;
-    if (tab == "mouse") return hid::DeviceKind::Mouse;
-    if (tab == "pad") return hid::DeviceKind::MousePad;
-    if (tab == "headset") return hid::DeviceKind::Headset;
-    return std::nullopt;
-}
+// screenshot and the window script wait until their pages are filled.
+constexpr int kDevicesReadSettleMs = 2000;
 
 void SelectTab(CMainWnd& window, const QString& tab) {
-    const std::optional<hid::DeviceKind> kind = KindOfTab(tab);
+    const std::optional<hid::DeviceKind> kind = TabKind(tab);
     if (!kind) return;
     DeviceStrip& strip = window.Strip();
-    for (int i = 0; i < strip.Count(); ++i) {
-        if (strip.At(i).device->Kind() == *kind && strip.At(i).tab->IsShown()) {
-            strip.ShowTab(i, true, true);
-            return;
-        }
+    const int index = strip.ShownIndexOf(*kind);
+    if (index >= 0) {
+        strip.ShowTab(index, true, true);
+    } else {
+        std::cerr << "vestra: no " << tab.toStdString() << " tab is shown\n";
     }
-    std::cerr << "vestra: no " << tab.toStdString() << " tab is shown\n";
 }
 
 void TakeScreenshot(CMainWnd& window, const AppOptions& options) {
-    QTimer::singleShot(kScreenshotSettleMs, &window, [&window, options] {
+    QTimer::singleShot(kDevicesReadSettleMs, &window, [&window, options] {
         SelectTab(window, options.tab);
         QCoreApplication::processEvents();
         if (window.grab().save(options.screenshot, "PNG")) {
@@ -99,6 +92,38 @@ void QuitOnSignals(QObject* owner) {
     sigaction(SIGINT, &action, nullptr);
 }
 
+// The script's steps once the devices are read; the program ends with the script's status.
+void RunScript(CMainWnd& window, const AppOptions& options, const UiScript& script) {
+    auto* runner = new UiScriptRunner(window, script, &window);
+    QObject::connect(runner, &UiScriptRunner::Finished, &window, [runner](int exitCode) {
+        if (!runner->Error().isEmpty())
+            std::cerr << "ui-script: " << runner->Error().toStdString() << "\n";
+        // exit, not quit: it also ends the loop of a modal window the script left open.
+        QCoreApplication::exit(exitCode);
+    });
+    QTimer::singleShot(kDevicesReadSettleMs, runner, [&window, options, runner] {
+        if (!options.tab.isEmpty()) SelectTab(window, options.tab);
+        runner->Start();
+    });
+}
+
+// The script of --ui-script, parsed before the window starts; nullopt (with the reason printed)
+// when it cannot be read or has a wrong line.
+std::optional<UiScript> LoadScript(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::cerr << "ui-script: cannot read " << path.toStdString() << ": "
+                  << file.errorString().toStdString() << "\n";
+        return std::nullopt;
+    }
+    UiScript script = ParseUiScript(QString::fromUtf8(file.readAll()), UiScriptRunner::Verbs());
+    if (!script.error.isEmpty()) {
+        std::cerr << "ui-script: " << script.error.toStdString() << "\n";
+        return std::nullopt;
+    }
+    return script;
+}
+
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
@@ -117,11 +142,17 @@ int RunApplication(int argc, char** argv) {
         return 0;
     }
 
+    std::optional<UiScript> script;
+    if (!options.uiScript.isEmpty()) {
+        script = LoadScript(options.uiScript);
+        if (!script) return 2;
+    }
+
     AppFonts fonts;  // released last, after the window
     SingleInstance instance;
-    // A screenshot run renders a window of its own: waking the running copy would write no
-    // picture, and a later start must not wake a copy that is about to leave.
-    const bool joinsSession = options.screenshot.isEmpty();
+    // A screenshot or script run has a window of its own: waking the running copy would write
+    // no picture and run no script, and a later start must not wake a copy about to leave.
+    const bool joinsSession = options.screenshot.isEmpty() && !script;
     if (joinsSession && instance.Claim() == SingleInstance::Role::Second) {
         DebugLog::Write("another copy runs: woken, leaving");
         return 0;
@@ -165,7 +196,7 @@ int RunApplication(int argc, char** argv) {
     int code = 0;
     {
         CMainWnd window(resources, hid::HidBackend::Default(), audio.get());
-        window.SetStartInTray(options.tray && options.screenshot.isEmpty());
+        window.SetStartInTray(options.tray && joinsSession);
         if (!window.Start()) {
             std::cerr << "vestra: " << window.Error().toStdString() << "\n";
             return 1;
@@ -181,6 +212,10 @@ int RunApplication(int argc, char** argv) {
         if (!options.screenshot.isEmpty()) {
             QObject::connect(&window, &CMainWnd::FirstPassDone, &window,
                              [&window, &options] { TakeScreenshot(window, options); });
+        }
+        if (script) {
+            QObject::connect(&window, &CMainWnd::FirstPassDone, &window,
+                             [&window, &options, &script] { RunScript(window, options, *script); });
         }
         code = QApplication::exec();
     }  // the window stops the device threads before anything below goes

@@ -6,7 +6,8 @@
 namespace vestra::app {
 
 // Returns the process exit code: 0, also for a second copy that only woke the first; 1 when the
-// skin cannot be loaded; 2 for a wrong command line.
+// skin cannot be loaded; 2 for a wrong command line or window script; a window script's own
+// status (0 passed, 1 a step failed) when one runs.
 int RunApplication(int argc, char** argv);
 
 }  // namespace vestra::app

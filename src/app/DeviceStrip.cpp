@@ -168,6 +168,13 @@ int DeviceStrip::IndexOf(const CHalvorinUSBDevice& device) const {
     return -1;
 }
 
+int DeviceStrip::ShownIndexOf(hid::DeviceKind kind) const {
+    for (int i = 0; i < Count(); ++i) {
+        if (m_entries[i].device->Kind() == kind && m_entries[i].tab->IsShown()) return i;
+    }
+    return -1;
+}
+
 int DeviceStrip::IndexOf(const CDeviceOptionUI* tab) const {
     for (int i = 0; i < Count(); ++i) {
         if (m_entries[i].tab == tab) return i;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "hid/DeviceKind.h"
+
 class QButtonGroup;
 class QStackedWidget;
 class QWidget;
@@ -59,6 +61,8 @@ public:
     const Entry& At(int index) const { return m_entries[index]; }
     int IndexOf(const CHalvorinUSBDevice& device) const;
     int IndexOf(const CDeviceOptionUI* tab) const;
+    // The shown tab of a device of this kind; -1 when none is shown.
+    int ShownIndexOf(hid::DeviceKind kind) const;
     // The tab that holds widget (a tab entry or anything inside one); -1 for none.
     int IndexOfTabHolding(const QWidget* widget) const;
     int VisibleCount() const;

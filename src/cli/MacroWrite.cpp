@@ -7,10 +7,13 @@
 namespace vestra::cli {
 
 bool WriteUsedMacros(const CliContext& context, CKeyMappedDevice& device) {
-    const std::string word = KindWord(device.Kind());
-    const std::vector<int> used = device.CollectUsedMacros();
-    const MacroWriteResult result = device.WriteMacros(used);
+    return ReportMacros(context, device, device.WriteMacros(device.CollectUsedMacros()));
+}
+
+bool ReportMacros(const CliContext& context, const CKeyMappedDevice& device,
+                  const MacroWriteResult& result) {
     if (result.Ok()) return true;
+    const std::string word = KindWord(device.Kind());
     if (result.status == MacroWriteResult::Status::OverCapacity) {
         // The keyboard reports how many events are too many; the mouse the event count of a
         // macro over its 250-event limit, or the size of an image its memory cannot hold.

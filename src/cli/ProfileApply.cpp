@@ -10,6 +10,7 @@
 #include "cli/KeyboardSession.h"
 #include "cli/MacroWrite.h"
 #include "cli/TerminalText.h"
+#include "device/model/ProfileWrite.h"
 #include "profile/ProfileList.h"
 
 namespace vestra::cli {
@@ -69,16 +70,27 @@ int RunProfileApply(CliContext& context) {
         return 1;
     }
     keyboard.LoadProfile();
-    if (keyboard.ValidateMacroKeys()) {
-        if (!keyboard.SaveProfile()) {
-            ReportSaved(context, keyboard, hid::DeviceKind::Keyboard);
-            return 1;
-        }
+    const ProfileWriteResult written = WriteProfileToDevice(keyboard);
+    if (written.keysReset) {
         std::cout << "keys bound to macros that no longer exist got their default function\n";
     }
-    if (!ReportWrite(context, "the settings", keyboard.WriteSettings(0, 0))) return 1;
-    if (!WriteUsedMacros(context, keyboard)) return 1;
-    if (!ReportWrite(context, "the key map", keyboard.WriteCurrentKeyMap())) return 1;
+    using Failure = ProfileWriteResult::Failure;
+    switch (written.failure) {
+        case Failure::None:
+            break;
+        case Failure::ProfileNotSaved:
+            ReportSaved(context, keyboard, hid::DeviceKind::Keyboard);
+            return 1;
+        case Failure::Settings:
+            ReportWrite(context, "the settings", written.result);
+            return 1;
+        case Failure::Macros:
+            ReportMacros(context, keyboard, written.macros);
+            return 1;
+        case Failure::KeyMap:
+            ReportWrite(context, "the key map", written.result);
+            return 1;
+    }
 
     const std::vector<ProfileEntry> entries = list.Entries();
     std::cout << "applied profile " << index << " \"" << TerminalText(entries[index].name)

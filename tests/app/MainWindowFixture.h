@@ -10,6 +10,7 @@
 
 #include "app/CMainWnd.h"
 #include "app/DeviceStrip.h"
+#include "app/UiScriptRunner.h"
 #include "app/pages/CDeviceOptionUI.h"
 #include "device/model/CHalvorinKeyboardDevice.h"
 #include "emulator/EmulatedHidBackend.h"
@@ -31,7 +32,10 @@ protected:
         m_backend = emulator::EmulatedHidBackend::Create();
     }
 
-    void TearDown() override { m_window.reset(); }
+    void TearDown() override {
+        m_runner.reset();
+        m_window.reset();
+    }
 
     // Starts the window with products plugged in and waits for the first discovery pass.
     void StartWith(std::initializer_list<emulator::Product> products) {
@@ -80,12 +84,25 @@ protected:
         button->click();
     }
 
+    // Runs a window script against the window to its end; the runner keeps its result.
+    app::UiScriptRunner& Run(const QString& text) {
+        app::UiScript script = app::ParseUiScript(text, app::UiScriptRunner::Verbs());
+        EXPECT_TRUE(script.error.isEmpty()) << script.error.toStdString();
+        m_runner = std::make_unique<app::UiScriptRunner>(*m_window, std::move(script));
+        m_runner->Start();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_runner->IsFinished(); }, kWaitMs));
+        return *m_runner;
+    }
+    // The error of a script run; empty when every step passed.
+    std::string Failure(const QString& text) { return Run(text).Error().toStdString(); }
+
     ScopedDataHome m_home;
     ui::ResourceIndex m_resources;
     std::shared_ptr<emulator::EmulatedHidBackend> m_backend;
     // The headset's audio library; none unless a test sets one before starting the window.
     audio::AudioConfigLibrary* m_audio = nullptr;
     std::unique_ptr<app::CMainWnd> m_window;
+    std::unique_ptr<app::UiScriptRunner> m_runner;
 };
 
 }  // namespace vestra::test

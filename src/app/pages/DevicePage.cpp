@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 
+#include "app/pages/CDeviceProfileUI.h"
 #include "app/pages/CMagicControlUI.h"
 #include "app/pages/CMpDevicePowerUI.h"
 #include "app/pages/CShootControlUI.h"
@@ -135,6 +136,10 @@ bool DevicePage::Create(const ui::ResourceIndex& resources, const QString& layou
 
 void DevicePage::BuildPanels(const PanelContext& context) {
     // Each panel fills the placeholder its kind's layout keeps for it.
+    if (auto panel = CDeviceProfileUI::Create(
+            m_device, Find<QWidget>(m_content, CDeviceProfileUI::kPlaceholder), context)) {
+        m_panels.push_back(std::move(panel));
+    }
     if (CHalvorinMouseDevice* mouse = m_device.AsMouse()) {
         m_panels.push_back(std::make_unique<CShootControlUI>(
             *mouse, Find<QWidget>(m_content, "ShootControlItem"), context));

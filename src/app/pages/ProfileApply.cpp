@@ -1,25 +1,28 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/pages/ProfileApply.h"
 
-#include "device/model/CKeyMappedDevice.h"
+#include "device/model/CHalvorinUSBDevice.h"
+#include "device/model/ProfileWrite.h"
 
 namespace vestra::app {
 
 void ApplySelectedProfile(CHalvorinUSBDevice& device, const PanelContext& context) {
     device.LoadProfile();
-    auto* keyed = dynamic_cast<CKeyMappedDevice*>(&device);
-    // A key left playing a deleted macro gets its default function, in the profile too.
-    if (keyed && keyed->ValidateMacroKeys()) device.SaveProfile();
     device.RefreshPanels();
-    device.WriteSettings(0, 0);
-    if (!keyed) return;
-    const MacroWriteResult written = keyed->WriteMacros(keyed->CollectUsedMacros());
-    if (!written.Ok()) {
-        context.ShowMessage(MacroWriteMessage(written, context.window), ButtonMode::Confirm,
-                            TextKind::Literal);
+    const ProfileWriteResult written = WriteProfileToDevice(device);
+    // Keys left playing a deleted macro got their default function.
+    if (written.keysReset) device.RefreshPanels();
+    using Failure = ProfileWriteResult::Failure;
+    // A profile that could not be saved is reported by the device's page; a device that is not
+    // connected has nothing to be told.
+    if (written.Ok() || written.failure == Failure::ProfileNotSaved || !device.Channel().IsOpen())
         return;
-    }
-    keyed->WriteCurrentKeyMap();
+    const QString message =
+        written.failure == Failure::Macros
+            ? MacroWriteMessage(written.macros, context.window)
+            : context.window.Text("message_text_10",
+                                  "The device did not answer. Check the connection and try again.");
+    context.ShowMessage(message, ButtonMode::Confirm, TextKind::Literal);
 }
 
 QString MacroWriteMessage(const MacroWriteResult& result, const WindowContext& window) {

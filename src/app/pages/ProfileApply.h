@@ -14,9 +14,10 @@ class CHalvorinUSBDevice;
 
 namespace vestra::app {
 
-// Loads the device's selected profile, shows it and writes the settings; a keyboard or mouse
-// then gets the macros its keys use and its key map. When the macros cannot be written the
-// message says why and the key map is not written: its macro keys would play the wrong macros.
+// Loads the device's selected profile, shows it and writes it to the device whole
+// (WriteProfileToDevice): the settings, then on a keyboard or mouse the macros its keys use and
+// its key map. A connected device that does not take it gets a message saying why; when the
+// macros cannot be written the key map is not written: its macro keys would play the wrong ones.
 void ApplySelectedProfile(CHalvorinUSBDevice& device, const PanelContext& context);
 
 // The message for a failed macro write ("message_text_7", "message_text_16" with the number);
