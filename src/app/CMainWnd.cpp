@@ -18,6 +18,7 @@
 #include "app/SettingsRouting.h"
 #include "app/SettingsWindow.h"
 #include "app/UiScale.h"
+#include "app/WindowLighting.h"
 #include "app/i18n/LanguageSwitch.h"
 #include "app/i18n/StoredLanguage.h"
 #include "app/pages/CDeviceOptionUI.h"
@@ -126,11 +127,11 @@ bool CMainWnd::Start() {
         DebugLog::Write("main layout lacks the device containers");
     }
     m_strip->SetSelectedTabLeaving([this] { CloseChildWindows(); });
-    m_strip->SetSyncOffered([this](bool offered) {
-        if (offered) return;
-        for (CHalvorinUSBDevice* device : m_manager->Devices())
-            m_manager->SetSyncMember(*device, false);
-    });
+    m_lighting = std::make_unique<WindowLighting>(
+        *this, *m_manager, *m_strip, [this] { return Context(); }, [this] { return m_dpi; });
+    m_lighting->LoadStyles(Paths::DataFolder() / AudioStyles::kFileName,
+                           Paths::ShippedFolder("DefaultData") / AudioStyles::kFileName);
+    m_strip->SetSyncOffered([this](bool offered) { m_lighting->SetSyncOffered(offered); });
     connect(m_strip, &DeviceStrip::LinkStateChanged, this, [this](int index, bool shown) {
         if (shown) {
             m_strip->ShowTab(index, true, m_strip->VisibleCount() == 0);
@@ -419,6 +420,7 @@ void CMainWnd::Notify(const ui::Notification& notification) {
     }
     // The current device's panels: the window's own timers are not theirs.
     if (type == NotifyType::Timer && notification.sender == this) return;
+    if (m_lighting && m_lighting->Notify(notification)) return;
     if (const int current = m_strip->CurrentIndex(); current >= 0)
         m_strip->At(current).page->RouteToPanels(notification);
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 
+#include "app/pages/CLightControlUI.h"
 #include "app/pages/CMpDevicePowerUI.h"
 #include "app/pages/DevicePicture.h"
 #include "app/pages/PictureBuilder.h"
@@ -23,6 +24,7 @@
 #include "device/model/CHalvorinUSBDevice.h"
 #include "device/model/IndexedName.h"
 #include "device/model/MouseDpi.h"
+#include "platform/DebugLog.h"
 #include "ui/Language.h"
 #include "ui/LayoutLoader.h"
 #include "ui/controls/CDeviceKeyButtonUI.h"
@@ -129,7 +131,14 @@ bool DevicePage::Create(const ui::ResourceIndex& resources, const QString& layou
 
 void DevicePage::BuildPanels(const PanelContext& context) {
     // Each panel fills the placeholder its kind's layout keeps for it.
-    (void)context;
+    if (QWidget* placeholder = Find<QWidget>(m_content, "LightControlItem")) {
+        auto light = std::make_unique<CLightControlUI>(*this, placeholder, context);
+        if (light->Error().isEmpty()) {
+            m_panels.push_back(std::move(light));
+        } else {
+            DebugLog::Write("lighting panel not built: " + light->Error().toStdString());
+        }
+    }
 }
 
 bool DevicePage::RouteToPanels(const ui::Notification& notification) {
