@@ -50,13 +50,14 @@ constexpr int kTimerTrayMenu = 1032;
 constexpr int kDpiFitDelayMs = 100;
 constexpr int kTrayMenuDelayMs = 10;
 
-// Function tabs of a device page and the page type each selects.
+// Function tabs of a device page and the page type each selects (the types of
+// CHalvorinUSBDevice::FunctionPagesFor: 3 lighting, 4 macros, 5 system).
 struct FunctionTab {
     const char* name;
     int type;
 };
 constexpr FunctionTab kFunctionTabs[] = {
-    {"key_Op_tab", 1},    {"deng_Op_tab", 2},       {"macro_Op_tab", 3}, {"system_Op_tab", 4},
+    {"key_Op_tab", 1},    {"deng_Op_tab", 3},       {"macro_Op_tab", 4}, {"system_Op_tab", 5},
     {"cursor_Op_tab", 5}, {"6533_voice_Op_tab", 6}, {"magic_Op_tab", 7}, {"Virtual7.1_Op_tab", 8},
 };
 

@@ -161,6 +161,18 @@ TEST_F(LightPanelTest, ShowsALightStateAndHidesInvisibleModes) {
     EXPECT_FALSE(qobject_cast<QListView*>(modes->view())->isRowHidden(1));
 }
 
+TEST_F(LightPanelTest, TheLightingTabShowsThePanel) {
+    ASSERT_NE(StartReadKeyboard(), nullptr);
+    m_window->show();
+    In<QAbstractButton>(DeviceKind::Keyboard, "deng_Op_tab")->click();
+    EXPECT_TRUE(In(DeviceKind::Keyboard, "light_combo_modeSelect")->isVisible());
+    In<QAbstractButton>(DeviceKind::Keyboard, "system_Op_tab")->click();
+    EXPECT_EQ(In<QStackedWidget>(DeviceKind::Keyboard, "device_function_switch")->currentIndex(),
+              2);
+    In<QAbstractButton>(DeviceKind::Keyboard, "key_Op_tab")->click();
+    EXPECT_FALSE(In(DeviceKind::Keyboard, "light_combo_modeSelect")->isVisible());
+}
+
 // The settings record writes (command 0x06 of 0x1b bytes) of a debug trace, each as its two
 // dump lines.
 std::vector<std::string> SettingsWrites(const std::vector<std::string>& lines) {

@@ -369,6 +369,8 @@ void CLightControlUI::ApplyLight(const LightInfoRecord& light) {
         return;
     }
     m_device.WriteSettings(0, 0);
+    // The page shows the mode's name beside the picture.
+    if (light.selectItem != before.selectItem) m_page.RefreshPanels();
 }
 
 void CLightControlUI::ApplyColour(uint32_t rgb) {
