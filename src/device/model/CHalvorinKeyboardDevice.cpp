@@ -199,10 +199,15 @@ void CHalvorinKeyboardDevice::RefreshKeyColours() {
 }
 
 void CHalvorinKeyboardDevice::SetLightInfo(const LightInfoRecord& light) {
-    const uint8_t oldMode = LightInfo().selectItem;
+    const LightInfoRecord old = LightInfo();
     CHalvorinUSBDevice::SetLightInfo(light);
     m_profile.SetLightInfo(light);
-    if (light.selectItem != oldMode) EnterMode(light.selectItem);
+    if (light.selectItem != old.selectItem) {
+        EnterMode(light.selectItem);
+    } else if (light.selectItem == kCustomColourMode && light.customGroup != old.customGroup) {
+        // Another colour set: its colours go to the keys and the keyboard.
+        LoadCustomColours();
+    }
 }
 
 void CHalvorinKeyboardDevice::SetAudioLightInfo(const AudioLightRecord& audio) {
