@@ -370,7 +370,7 @@ void CLightControlUI::ApplyLight(const LightInfoRecord& light) {
     }
     m_device.WriteSettings(0, 0);
     // The page shows the mode's name beside the picture.
-    if (light.selectItem != before.selectItem) m_page.RefreshPanels();
+    if (light.selectItem != before.selectItem) m_page.RefreshLightModeName();
 }
 
 void CLightControlUI::ApplyColour(uint32_t rgb) {
