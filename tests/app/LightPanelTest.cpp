@@ -3,12 +3,14 @@
 // device, custom key colours by band selection, and synchronised lighting from the tabs.
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStackedWidget>
+#include <QTimer>
 #include <array>
 #include <fstream>
 #include <string>
@@ -19,6 +21,8 @@
 #include "app/WindowLighting.h"
 #include "app/pages/CLightControlUI.h"
 #include "app/pages/DevicePage.h"
+#include "app/windows/CColorSelectWnd.h"
+#include "device/model/CHalvorinMouseDevice.h"
 #include "device/protocol/DeviceChannel.h"
 #include "emulator/DeviceMemory.h"
 #include "support/DebugLogCapture.h"
@@ -173,6 +177,48 @@ TEST_F(LightPanelTest, TheLightingTabShowsThePanel) {
     EXPECT_FALSE(In(DeviceKind::Keyboard, "light_combo_modeSelect")->isVisible());
 }
 
+TEST_F(LightPanelTest, WithoutASoundServerTheMusicModeSaysWhy) {
+    ASSERT_NE(StartReadKeyboard(), nullptr);
+    app::CLightControlUI& panel = Panel(DeviceKind::Keyboard);
+    LightInfoRecord light{};
+    light.selectItem = 29;
+    panel.ShowLightInfo(light);
+    auto* notice = In(DeviceKind::Keyboard, "audio_capture_notice");
+    EXPECT_TRUE(notice->isHidden());
+    m_window->Lighting().SetAudioCaptureUnavailable(true);
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_EQ(notice->property("textid").toString(), "audio_capture_unavailable_text");
+    light.selectItem = 1;  // not a music mode: nothing to explain
+    panel.ShowLightInfo(light);
+    EXPECT_TRUE(notice->isHidden());
+}
+
+TEST_F(LightPanelTest, ADpiStageSwatchOpensThePickerForThatStage) {
+    StartWith({Product::Mouse});
+    ASSERT_TRUE(WaitTabShown(DeviceKind::Mouse, true));
+    CHalvorinMouseDevice* mouse = Strip().At(TabOf(DeviceKind::Mouse)).device->AsMouse();
+    ASSERT_NE(mouse, nullptr);
+    ASSERT_TRUE(WaitRead(*mouse));
+    QTimer::singleShot(0, [] {
+        auto* picker = qobject_cast<app::CColorSelectWnd*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        // The stage's swatches have no multi-colour.
+        EXPECT_TRUE(picker->FindControl("7color_layout")->isHidden());
+        const std::pair<const char*, int> edits[] = {
+            {"color_edit_r", 1}, {"color_edit_g", 2}, {"color_edit_b", 3}};
+        for (const auto& [name, value] : edits) {
+            auto* edit = qobject_cast<QLineEdit*>(picker->FindControl(name));
+            edit->setText(QString::number(value));
+            emit edit->editingFinished();
+        }
+        qobject_cast<QAbstractButton*>(picker->FindControl("okbtn"))->click();
+    });
+    In<QAbstractButton>(DeviceKind::Mouse, "DPI_color_option_1")->click();
+    const DpiStage stage = mouse->Stages().at(1);
+    EXPECT_EQ(std::tie(stage.colorRed, stage.colorGreen, stage.colorBlue),
+              std::make_tuple(uint8_t{1}, uint8_t{2}, uint8_t{3}));
+}
+
 // The settings record writes (command 0x06 of 0x1b bytes) of a debug trace, each as its two
 // dump lines.
 std::vector<std::string> SettingsWrites(const std::vector<std::string>& lines) {
@@ -279,6 +325,15 @@ TEST_F(LightPanelTest, BandSelectedKeysTakeTheColourOnTheKeyboard) {
     EXPECT_EQ(groupColour(first), (std::array{0, 255, 0}));
     EXPECT_EQ(groupColour(second), (std::array{0, 255, 0}));
     EXPECT_EQ(groupColour(untouched), other);
+
+    // Each colour set keeps its own colours: another set shows its own, and back again.
+    auto* sets = In<QComboBox>(kind, "light_combo_custommodeSelect");
+    sets->setCurrentIndex(1);
+    ASSERT_EQ(keyboard->LightInfo().customGroup, 1);
+    EXPECT_NE(keyboard->GetKeyColour(first).green, 255);
+    sets->setCurrentIndex(0);
+    EXPECT_EQ(keyboard->GetKeyColour(first).green, 255);
+    EXPECT_EQ(keyboard->GetKeyColour(first).red, 0);
 }
 
 TEST_F(LightPanelTest, MarkedDevicesFollowOneClock) {
