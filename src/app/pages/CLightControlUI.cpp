@@ -327,7 +327,7 @@ void CLightControlUI::UpdateGroups(int mode) {
 
 void CLightControlUI::SetSyncOffered(bool offered) {
     m_syncOffered = offered;
-    UpdateGroups(m_device.LightInfo().selectItem);
+    UpdateGroups(ReadLightInfo().selectItem);
 }
 
 void CLightControlUI::SetAudioCaptureUnavailable(bool unavailable) {
@@ -338,7 +338,7 @@ void CLightControlUI::SetAudioCaptureUnavailable(bool unavailable) {
             "audio_capture_unavailable_text",
             "No sound server answers, so the music lighting has nothing to show."));
     }
-    UpdateGroups(m_device.LightInfo().selectItem);
+    UpdateGroups(ReadLightInfo().selectItem);
 }
 
 std::optional<SyncLightSettings> CLightControlUI::SyncSettings() const {
