@@ -18,6 +18,7 @@
 #include "app/SettingsRouting.h"
 #include "app/SettingsWindow.h"
 #include "app/UiScale.h"
+#include "app/WindowLighting.h"
 #include "app/i18n/LanguageSwitch.h"
 #include "app/i18n/StoredLanguage.h"
 #include "app/pages/CDeviceOptionUI.h"
@@ -49,13 +50,14 @@ constexpr int kTimerTrayMenu = 1032;
 constexpr int kDpiFitDelayMs = 100;
 constexpr int kTrayMenuDelayMs = 10;
 
-// Function tabs of a device page and the page type each selects.
+// Function tabs of a device page and the page type each selects (the types of
+// CHalvorinUSBDevice::FunctionPagesFor: 3 lighting, 4 macros, 5 system).
 struct FunctionTab {
     const char* name;
     int type;
 };
 constexpr FunctionTab kFunctionTabs[] = {
-    {"key_Op_tab", 1},    {"deng_Op_tab", 2},       {"macro_Op_tab", 3}, {"system_Op_tab", 4},
+    {"key_Op_tab", 1},    {"deng_Op_tab", 3},       {"macro_Op_tab", 4}, {"system_Op_tab", 5},
     {"cursor_Op_tab", 5}, {"6533_voice_Op_tab", 6}, {"magic_Op_tab", 7}, {"Virtual7.1_Op_tab", 8},
 };
 
@@ -126,11 +128,11 @@ bool CMainWnd::Start() {
         DebugLog::Write("main layout lacks the device containers");
     }
     m_strip->SetSelectedTabLeaving([this] { CloseChildWindows(); });
-    m_strip->SetSyncOffered([this](bool offered) {
-        if (offered) return;
-        for (CHalvorinUSBDevice* device : m_manager->Devices())
-            m_manager->SetSyncMember(*device, false);
-    });
+    m_lighting = std::make_unique<WindowLighting>(
+        *this, *m_manager, *m_strip, [this] { return Context(); }, [this] { return m_dpi; });
+    m_lighting->LoadStyles(Paths::DataFolder() / AudioStyles::kFileName,
+                           Paths::ShippedFolder("DefaultData") / AudioStyles::kFileName);
+    m_strip->SetSyncOffered([this](bool offered) { m_lighting->SetSyncOffered(offered); });
     connect(m_strip, &DeviceStrip::LinkStateChanged, this, [this](int index, bool shown) {
         if (shown) {
             m_strip->ShowTab(index, true, m_strip->VisibleCount() == 0);
@@ -419,6 +421,7 @@ void CMainWnd::Notify(const ui::Notification& notification) {
     }
     // The current device's panels: the window's own timers are not theirs.
     if (type == NotifyType::Timer && notification.sender == this) return;
+    if (m_lighting && m_lighting->Notify(notification)) return;
     if (const int current = m_strip->CurrentIndex(); current >= 0)
         m_strip->At(current).page->RouteToPanels(notification);
 }

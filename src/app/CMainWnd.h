@@ -26,6 +26,7 @@ namespace vestra::app {
 
 class DeviceStrip;
 class LanguageSwitch;
+class WindowLighting;
 class MessageQueue;
 
 class CMainWnd : public ui::WindowBase, private DeviceManagerObserver, private SkinNoticeReceiver {
@@ -51,6 +52,7 @@ public:
 
     DeviceManager& Manager() { return *m_manager; }
     DeviceStrip& Strip() { return *m_strip; }
+    WindowLighting& Lighting() { return *m_lighting; }
     LanguageSwitch& Languages() { return *m_languages; }
     bool IsFirstPassDone() const { return m_firstPassDone; }
     bool IsLightOwner() const { return m_lightOwner; }
@@ -111,6 +113,7 @@ private:
     audio::AudioConfigLibrary* m_audio;
     std::unique_ptr<DeviceManager> m_manager;
     DeviceStrip* m_strip = nullptr;
+    std::unique_ptr<WindowLighting> m_lighting;
     std::unique_ptr<LanguageSwitch> m_languages;
     ui::TrayIcon* m_tray = nullptr;
     MessageQueue* m_messages = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CMainWnd.h"
+#include "app/WindowLighting.h"
 #include "hid/DeviceKind.h"
 #include "hid/InterfaceTable.h"
 #include "platform/DebugLog.h"
@@ -31,12 +32,17 @@ CompanionLink::CompanionLink(CMainWnd& window, QDBusConnection connection)
                                          : bus::LightControl::Released);
     });
     connect(&m_audioModeCheck, &QTimer::timeout, this, &CompanionLink::UpdateCapture);
+    connect(&m_window.Lighting(), &WindowLighting::AudioStyleColour, this,
+            [this](uint8_t red, uint8_t green, uint8_t blue) {
+                m_bus.SetAudioStyleColour(red, green, blue);
+            });
 }
 
 CompanionLink::~CompanionLink() = default;
 
 void CompanionLink::Start() {
     m_bus.Start();
+    m_window.Lighting().AnnounceStyle();
     m_audioModeCheck.start(kAudioModeCheckMs);
 }
 
@@ -99,6 +105,16 @@ void CompanionLink::OnBandFrame(std::span<const int32_t> bands) {
         this,
         [this, copy = std::vector<int32_t>(bands.begin(), bands.end())] {
             if (m_capturing) m_reducer.OnBandFrame(copy);
+        },
+        Qt::QueuedConnection);
+}
+
+void CompanionLink::OnCaptureState(audio::CaptureState state) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, state] {
+            m_window.Lighting().SetAudioCaptureUnavailable(state ==
+                                                           audio::CaptureState::Unavailable);
         },
         Qt::QueuedConnection);
 }

@@ -44,6 +44,8 @@ private:
     // audio::AudioFrameObserver, on the capture's thread: handed to the window's thread.
     void OnLevelFrame(std::span<const int32_t> frame) override;
     void OnBandFrame(std::span<const int32_t> bands) override;
+    // No sound server: the lighting panels say why the audio modes stay dark.
+    void OnCaptureState(audio::CaptureState state) override;
 
     // Records only while a device shows the audio lighting and no companion sends frames.
     void UpdateCapture();

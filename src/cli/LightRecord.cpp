@@ -11,12 +11,6 @@
 #include "cli/RecordFields.h"
 
 namespace vestra::cli {
-namespace {
-
-constexpr int kMaxLevel = 4;  // brightness and speed levels
-
-}  // namespace
-
 bool ApplyLightOptions(const CliContext& context, const CHalvorinUSBDevice& device,
                        LightInfoRecord& light) {
     const std::vector<std::string>& args = context.args;
@@ -38,8 +32,8 @@ bool ApplyLightOptions(const CliContext& context, const CHalvorinUSBDevice& devi
             }
             light.selectItem = static_cast<uint8_t>(*number);
         } else if (option == "--brightness" || option == "--speed") {
-            if (!(number = ParseNumber(value, 0, kMaxLevel))) {
-                context.PrintError(option + " must be 0-4");
+            if (!(number = ParseNumber(value, 0, ModeTable::kMaxLevel))) {
+                context.PrintError(option + " must be 0-" + std::to_string(ModeTable::kMaxLevel));
                 return false;
             }
             (option == "--speed" ? light.speed : light.light) = static_cast<uint8_t>(*number);

@@ -16,6 +16,7 @@
 #include <map>
 
 #include "app/pages/CDeviceProfileUI.h"
+#include "app/pages/CLightControlUI.h"
 #include "app/pages/CMagicControlUI.h"
 #include "app/pages/CMpDevicePowerUI.h"
 #include "app/pages/CShootControlUI.h"
@@ -159,6 +160,14 @@ void DevicePage::BuildPanels(const PanelContext& context) {
             !ui::LoadLayoutInto(virtualPage, *context.window.resources,
                                 "XML/CustomControlXML/VirtualSet.xml", error)) {
             DebugLog::Write("virtual 7.1 page: " + error.toStdString());
+        }
+    }
+    if (QWidget* placeholder = Find<QWidget>(m_content, "LightControlItem")) {
+        auto light = std::make_unique<CLightControlUI>(*this, placeholder, context);
+        if (light->Error().isEmpty()) {
+            m_panels.push_back(std::move(light));
+        } else {
+            DebugLog::Write("lighting panel not built: " + light->Error().toStdString());
         }
     }
 }

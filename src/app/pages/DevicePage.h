@@ -77,6 +77,9 @@ public:
     // The device picture; the tab entry repaints it.
     QWidget* IconControl() const;
 
+    // The name of the device's lighting mode beside the picture, shown again.
+    void RefreshLightModeName();
+
     // DeviceView. Callable from any thread; the work runs on the page's thread.
     void RefreshPanels() override;
     void ScheduleSettingsRead(int delayMs) override;
@@ -108,7 +111,6 @@ private:
     void ConnectFunctionTabs();
     void RefreshKeyboard();
     void RefreshMouse();
-    void RefreshLightModeName();
     QString Text(const QString& id, const char* english) const;
 
     CHalvorinUSBDevice& m_device;

@@ -157,16 +157,24 @@ int CHalvorinKeyboardDevice::WriteCustomColours(protocol::LightScaling scaling, 
 
 int CHalvorinKeyboardDevice::SetCustomKeyColour(int key) {
     const LightInfoRecord light = LightInfo();
-    if (light.selectItem != kCustomColourMode || key < 0 ||
-        static_cast<size_t>(key) >= m_keyColours.Size()) {
-        return RESULT_OK;
+    return SetCustomKeyColours(std::span<const int>(&key, 1), {light.red, light.green, light.blue});
+}
+
+int CHalvorinKeyboardDevice::SetCustomKeyColours(std::span<const int> keys, Rgb colour) {
+    const LightInfoRecord light = LightInfo();
+    if (light.selectItem != kCustomColourMode) return RESULT_OK;
+    bool changed = false;
+    for (const int key : keys) {
+        if (key < 0 || static_cast<size_t>(key) >= m_keyColours.Size()) continue;
+        const protocol::KeyColour old = m_keyColours.Get(key);
+        m_keyColours.Set(key, {colour.red, colour.green, colour.blue, old.brightness});
+        changed = true;
     }
-    const protocol::KeyColour old = m_keyColours.Get(key);
-    m_keyColours.Set(key, {light.red, light.green, light.blue, old.brightness});
+    if (!changed) return RESULT_OK;
 
     std::vector<CustomColor> custom;
-    for (const protocol::KeyColour& colour : m_keyColours.Snapshot()) {
-        custom.push_back({colour.red, colour.green, colour.blue, colour.brightness});
+    for (const protocol::KeyColour& key : m_keyColours.Snapshot()) {
+        custom.push_back({key.red, key.green, key.blue, key.brightness});
     }
     m_profile.SetCustomColors(custom, light.customGroup);
     if (!SaveProfile()) return kProfileNotSaved;
@@ -191,10 +199,15 @@ void CHalvorinKeyboardDevice::RefreshKeyColours() {
 }
 
 void CHalvorinKeyboardDevice::SetLightInfo(const LightInfoRecord& light) {
-    const uint8_t oldMode = LightInfo().selectItem;
+    const LightInfoRecord old = LightInfo();
     CHalvorinUSBDevice::SetLightInfo(light);
     m_profile.SetLightInfo(light);
-    if (light.selectItem != oldMode) EnterMode(light.selectItem);
+    if (light.selectItem != old.selectItem) {
+        EnterMode(light.selectItem);
+    } else if (light.selectItem == kCustomColourMode && light.customGroup != old.customGroup) {
+        // Another colour set: its colours go to the keys and the keyboard.
+        LoadCustomColours();
+    }
 }
 
 void CHalvorinKeyboardDevice::SetAudioLightInfo(const AudioLightRecord& audio) {

@@ -16,6 +16,7 @@
 #include "device/protocol/DeviceInfo.h"
 #include "device/protocol/KeyboardSettingsRecord.h"
 #include "lighting/KeyboardEffects.h"
+#include "lighting/LightTables.h"
 #include "lighting/LightingThread.h"
 #include "lighting/PerKeyOverlay.h"
 #include "profile/CKeyboardProfiledata.h"
@@ -56,6 +57,9 @@ public:
     // colours in the profile and sends them to a cabled keyboard. Does nothing (RESULT_OK) in
     // other modes or for a bad key.
     int SetCustomKeyColour(int key);
+    // The same for several keys at once, with the given colour: one save and one write. Bad
+    // keys are skipped.
+    int SetCustomKeyColours(std::span<const int> keys, Rgb colour);
 
     // The tab entry pauses the power queries while it switches links.
     void SetPowerQueryPaused(bool paused) { m_powerQueryPaused = paused; }

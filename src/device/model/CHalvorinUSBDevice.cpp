@@ -68,6 +68,14 @@ std::filesystem::path CHalvorinUSBDevice::DefaultProfilePath() const {
     return shipped / (m_folderName + ".Json");
 }
 
+LightInfoRecord CHalvorinUSBDevice::FactoryLightInfo() const {
+    const std::filesystem::path factory = DefaultProfilePath();
+    if (factory.empty()) return {};
+    CBasicProfiledata profile;
+    profile.LoadEntry(factory);
+    return profile.GetLightInfo();
+}
+
 std::filesystem::path CHalvorinUSBDevice::LightConfigPath() const {
     return DataFolder() / (m_configBaseName + ".config");
 }

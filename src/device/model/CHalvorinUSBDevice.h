@@ -88,6 +88,8 @@ public:
     const std::vector<std::string>& MacroNames() const { return m_macroNames; }
 
     LightInfoRecord LightInfo() const;
+    // The light state of the kind's factory profile; zero when it cannot be read.
+    LightInfoRecord FactoryLightInfo() const;
     AudioLightRecord AudioLightInfo() const;
     int SelectedKey() const { return m_selectedKey; }
     std::vector<protocol::KeyColour> KeyColours() const { return m_keyColours.Snapshot(); }

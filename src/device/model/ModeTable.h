@@ -17,6 +17,8 @@ public:
     // record carries mode index 0 for them.
     static constexpr int kFirstHostMode = 31;
     static constexpr const char* kFileName = "default_light.json";
+    // Brightness and speed are levels 0 to this on every model.
+    static constexpr int kMaxLevel = 4;
 
     // Takes "DefaultLightName"[modelIndex] and "AreaLightName"[modelIndex] of the document; an
     // absent entry leaves its lists empty.

@@ -8,6 +8,7 @@
 #include "ui/controls/CChartViewUI.h"
 #include "ui/controls/CCircleProgressUI.h"
 #include "ui/controls/CCloudShareListItemUI.h"
+#include "ui/controls/CColorPaletteUI.h"
 #include "ui/controls/CComboEditContainerElementUI.h"
 #include "ui/controls/CDeviceKeyButtonUI.h"
 #include "ui/controls/CHandImgButtonUI.h"
@@ -47,6 +48,7 @@ constexpr std::array kControlClasses{
     Entry<CWndUI>("CWndUI"),
     Entry<CComboEditContainerElementUI>("CComboEditContainerElementUI"),
     Entry<CCloudShareListItemUI>("CCloudShareListItemUI"),
+    Entry<CColorPaletteUI>("CColorPaletteUI"),
 };
 
 }  // namespace
