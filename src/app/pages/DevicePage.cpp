@@ -15,12 +15,15 @@
 #include <cstring>
 #include <map>
 
+#include "app/pages/CKeySetControlUI.h"
+#include "app/pages/CMacroControlUI.h"
 #include "app/pages/CMpDevicePowerUI.h"
 #include "app/pages/DevicePicture.h"
 #include "app/pages/PictureBuilder.h"
 #include "device/model/CHalvorinKeyboardDevice.h"
 #include "device/model/CHalvorinMouseDevice.h"
 #include "device/model/CHalvorinUSBDevice.h"
+#include "device/model/CKeyMappedDevice.h"
 #include "device/model/IndexedName.h"
 #include "device/model/MouseDpi.h"
 #include "ui/Language.h"
@@ -129,7 +132,26 @@ bool DevicePage::Create(const ui::ResourceIndex& resources, const QString& layou
 
 void DevicePage::BuildPanels(const PanelContext& context) {
     // Each panel fills the placeholder its kind's layout keeps for it.
-    (void)context;
+    auto* keyMapped = dynamic_cast<CKeyMappedDevice*>(&m_device);
+    CKeySetControlUI* keySet = nullptr;
+    if (QWidget* host = Find<QWidget>(m_content, "KeySetControlItem"); host && keyMapped) {
+        auto panel = std::make_unique<CKeySetControlUI>(context, *keyMapped, host);
+        keySet = panel.get();
+        connect(this, &DevicePage::SelectedKeyShown, this, [keySet](int key) { keySet->ShowKey(key); });
+        m_panels.push_back(std::move(panel));
+    }
+    if (QWidget* host = Find<QWidget>(m_content, "MacroControlItem"); host && keyMapped) {
+        auto panel = std::make_unique<CMacroControlUI>(context, *keyMapped, host);
+        if (keySet) panel->SetLibraryChanged([keySet] { keySet->ReloadMacros(); });
+        m_panels.push_back(std::move(panel));
+    }
+}
+
+bool DevicePage::RouteMenuCommand(const QString& name) {
+    for (const std::unique_ptr<PagePanel>& panel : m_panels) {
+        if (panel->OnMenuCommand(name)) return true;
+    }
+    return false;
 }
 
 bool DevicePage::RouteToPanels(const ui::Notification& notification) {
