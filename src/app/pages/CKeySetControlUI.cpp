@@ -240,7 +240,15 @@ bool CKeySetControlUI::Notify(const ui::Notification& notification) {
             return true;
         case NotifyType::ItemSelect:
             if (notification.sender == m_functions) {
-                ShowPage(static_cast<KeyPage>(m_functions->currentData().toInt()));
+                // Another function starts from its first choices; the shown one keeps its own.
+                const auto page = static_cast<KeyPage>(m_functions->currentData().toInt());
+                KeyPageState state = PageOfCode(m_shown, DefaultCode(), MacroCount());
+                if (state.page != page) {
+                    state = KeyPageState{};
+                    state.page = page;
+                    state.option = 0;
+                }
+                ShowState(state);
                 return true;
             }
             if (name == "keyset_macro_over_combo") {

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +82,8 @@ CMacroControlUI::CMacroControlUI(const PanelContext& context, CKeyMappedDevice& 
     if (m_actions) {
         m_actions->setSpacing(0);
         m_actions->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_actions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_actions->setResizeMode(QListView::Adjust);  // rows follow the list's width
     }
     if (auto* edit = Find<QLineEdit>("macro_fixed_time_edit")) {
         QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { ReadFixedDelay(); });
@@ -461,8 +464,12 @@ void CMacroControlUI::ShowRows() {
 }
 
 void CMacroControlUI::InsertRowWidget(int row) {
+    // Rows and edits grow with the font of the large UI scale.
+    const QFontMetrics metrics = m_actions->fontMetrics();
+    const int editHeight = std::max(kDelayEditHeight, metrics.height() + 6);
     auto* item = new QListWidgetItem;
-    item->setSizeHint(QSize(0, kRowHeight));
+    // The row's item keeps the style's padding around the edit.
+    item->setSizeHint(QSize(0, std::max(kRowHeight, editHeight + 10)));
     m_actions->insertItem(row, item);
     auto* widget = new QWidget;
     widget->setObjectName("macro_action");
@@ -476,14 +483,18 @@ void CMacroControlUI::InsertRowWidget(int row) {
     auto* delay = new QLineEdit(widget);
     delay->setObjectName("macro_delay");
     delay->setProperty("class", "macro_label_text_style");
-    delay->setFixedHeight(kDelayEditHeight);
+    delay->setFixedHeight(editHeight);
+    delay->setFixedWidth(metrics.horizontalAdvance(QString(kDelayEditChars, '0')) + 16);
     delay->setMaxLength(kDelayEditChars);
     delay->setProperty("numberonly", "true");
     delay->setProperty("minvalue", "0");
     delay->setProperty("maxvalue", "65535");
-    layout->addWidget(name, 2);
+    // The labels give way to the delay edit in a narrow list.
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    action->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(name, 1);
     layout->addWidget(action, 1);
-    layout->addWidget(delay, 1);
+    layout->addWidget(delay);
     m_actions->setItemWidget(item, widget);
     // Only digits 0-65535, as the other number edits of the window.
     if (m_context.owner) m_context.owner->BindNotifications(widget);
