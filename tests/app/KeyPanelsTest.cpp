@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -172,6 +173,28 @@ TEST_F(KeyPanelsTest, AKeySetInThePanelWritesTheKeyMapTheCommandLineWrites) {
     keyboard->SelectKey(64);
     EXPECT_EQ(functions->currentData().toInt(), static_cast<int>(app::KeyPage::Media));
     EXPECT_EQ(Find<QComboBox>("keyset_media_combo")->currentIndex(), 6);
+}
+
+TEST_F(KeyPanelsTest, TheKeyEditCapturesAKeyWhileItHasTheFocus) {
+    CHalvorinKeyboardDevice* keyboard = Start();
+    ASSERT_NE(keyboard, nullptr);
+    keyboard->SelectKey(64);
+    auto* functions = Find<QComboBox>("keyset_function_combo");
+    functions->setCurrentIndex(functions->findData(static_cast<int>(app::KeyPage::KeyboardKey)));
+    auto* edit = Find<QLineEdit>("keyset_keyboard_text_edit");
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QCoreApplication::sendEvent(edit, &focusIn);
+    ASSERT_TRUE(app::InputHook::Instance().IsInstalled());
+    // The key where a German keyboard has Z and a US one Y, with right Alt.
+    app::InputHook::Instance().FeedKey(108, true);  // right Alt
+    app::InputHook::Instance().FeedKey(29, true);
+    app::InputHook::Instance().FeedKey(29, false);
+    app::InputHook::Instance().FeedKey(108, false);
+    EXPECT_EQ(edit->text(), "Y");
+    const protocol::KeyCode code = KeySet().BuiltCode();
+    EXPECT_EQ(code, (protocol::KeyCode{0x20, 0x40, 0x1C}));
+    emit edit->editingFinished();  // the edit loses the focus
+    EXPECT_FALSE(app::InputHook::Instance().IsInstalled());
 }
 
 TEST_F(KeyPanelsTest, RecordingTakesTheUsersKeysButNotTheStopClick) {

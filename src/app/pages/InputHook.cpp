@@ -60,6 +60,13 @@ bool InputHook::FeedKey(int hardwareCode, bool down, bool autoRepeat) {
     return !(key && IsLockKey(*key));
 }
 
+bool InputHook::FeedKeyNamed(std::string_view name, bool down) {
+    const RecordKey* key = FindRecordKeyByName(name);
+    if (!key) return false;
+    FeedKey(key->evdevCode + kXkbKeycodeOffset, down);
+    return true;
+}
+
 void InputHook::FeedButton(Qt::MouseButton button, bool down, QPoint globalPos) {
     if (!m_target) return;
     if (const std::optional<RecordButton> known = ButtonOf(button)) {

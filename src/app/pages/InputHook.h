@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <string_view>
 
 #include "keys/RecordKeyTable.h"
 
@@ -38,6 +39,9 @@ public:
     // the key is withheld from the window: every key while the hook is installed, except Caps
     // Lock, Num Lock and Scroll Lock, whose lock state must follow the user.
     bool FeedKey(int hardwareCode, bool down, bool autoRepeat = false);
+    // The same for a key named as the language keys name it without "keyboard_key_" ("A",
+    // "LCtrl", "Num 1", "F5"; letter case aside). False when no key has that name.
+    bool FeedKeyNamed(std::string_view name, bool down);
     // Buttons reach the window still (the stop button must be clickable). Buttons other than
     // the five a macro knows are ignored.
     void FeedButton(Qt::MouseButton button, bool down, QPoint globalPos);

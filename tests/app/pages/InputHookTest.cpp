@@ -69,8 +69,11 @@ TEST_F(InputHookTest, LockKeysStillReachTheWindowAndRepeatsAreNoReleases) {
     EXPECT_TRUE(InputHook::Instance().FeedKey(38, true));    // A
     EXPECT_TRUE(InputHook::Instance().FeedKey(38, false, true));
     EXPECT_TRUE(InputHook::Instance().FeedKey(255, true));   // no key of the table: withheld
+    EXPECT_TRUE(InputHook::Instance().FeedKeyNamed("num 1", true));
+    EXPECT_FALSE(InputHook::Instance().FeedKeyNamed("volume up", true));
     const std::vector<std::string> expected = {"keyboard_key_Caplk down",
-                                               "keyboard_key_Num Lock down", "keyboard_key_A down"};
+                                               "keyboard_key_Num Lock down", "keyboard_key_A down",
+                                               "keyboard_key_Num 1 down"};
     EXPECT_EQ(m_seen.events, expected);
 }
 
