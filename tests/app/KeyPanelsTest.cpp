@@ -396,12 +396,14 @@ TEST_F(KeyPanelsTest, Screenshots) {
     Page().ShowSelectedKey(64);
     auto* functions = Find<QComboBox>("keyset_function_combo");
     functions->setCurrentIndex(functions->findData(static_cast<int>(app::KeyPage::Macro)));
+    Find<QComboBox>("keyset_macro_combo")->setCurrentIndex(0);
 
     for (const double scale : {1.0, 1.5}) {
         const QString suffix = scale > 1 ? "_150.png" : ".png";
         qApp->setStyleSheet(app::ScaleStyleSheet(baseStyle, scale));
         app::ScaleWidgetSizes(m_window.get(), scale);
         m_window->resize(int(1000 * scale), int(720 * scale));
+        Macros().SelectMacro(0);  // rows are built in the font of their time, as at start-up
         // The page of each panel; the window's tab numbers are not the device's page types.
         auto* pages = Find<QStackedWidget>("device_function_switch");
         ShowPageOf(pages, "KeySetControlItem");
