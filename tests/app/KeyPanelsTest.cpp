@@ -32,6 +32,7 @@
 #include "profile/MacroLibrary.h"
 #include "profile/ProfileList.h"
 #include "app/pages/MacroRecorder.h"
+#include "device/model/CHalvorinMouseDevice.h"
 #include "support/TempFolder.h"
 
 namespace vestra::test {
@@ -130,10 +131,11 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 // The trace vestractl prints for a command on a fresh emulated keyboard of its own.
-std::string CommandLineTrace(const std::filesystem::path& home, const std::string& arguments) {
+std::string CommandLineTrace(const std::filesystem::path& home, const std::string& arguments,
+                             const std::string& product = "keyboard") {
     const std::filesystem::path trace = home / "trace.txt";
     const std::string command = "XDG_DATA_HOME='" + (home / "data").string() + "' " +
-                                VESTRACTL_PATH + " --demo=keyboard --trace " + arguments +
+                                VESTRACTL_PATH + " --demo=" + product + " --trace " + arguments +
                                 " >/dev/null 2>'" + trace.string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return ReadFile(trace);
@@ -195,6 +197,32 @@ TEST_F(KeyPanelsTest, TheKeyEditCapturesAKeyWhileItHasTheFocus) {
     EXPECT_EQ(code, (protocol::KeyCode{0x20, 0x40, 0x1C}));
     emit edit->editingFinished();  // the edit loses the focus
     EXPECT_FALSE(app::InputHook::Instance().IsInstalled());
+}
+
+TEST_F(KeyPanelsTest, TheMouseOffersItsOwnFunctionsAndWritesAsTheCommandLine) {
+    TempFolder cliHome;
+    const std::vector<std::string> expected =
+        Frames(CommandLineTrace(cliHome.Path(), "keymap set back dpi:3", "mouse"), "09");
+    ASSERT_FALSE(expected.empty());
+
+    StartWith({emulator::Product::Mouse});
+    ASSERT_TRUE(WaitTabShown(hid::DeviceKind::Mouse, true));
+    app::DevicePage& page = *Strip().At(TabOf(hid::DeviceKind::Mouse)).page;
+    CHalvorinMouseDevice* mouse = page.Device().AsMouse();
+    ASSERT_NE(mouse, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([mouse] { return mouse->Info().keyCount != 0; }, kWaitMs));
+    auto* functions = page.findChild<QComboBox*>("keyset_function_combo");
+    EXPECT_EQ(functions->count(), app::kKeyPageCount) << "DPI and gun keys are the mouse's";
+    EXPECT_EQ(Find<QComboBox>("keyset_function_combo")->count(), app::kKeyPageCount - 2)
+        << "the keyboard page has neither";
+
+    mouse->SelectKey(4);  // back
+    functions->setCurrentIndex(functions->findData(static_cast<int>(app::KeyPage::Dpi)));
+    page.findChild<QComboBox*>("keyset_mousedpi_combo")->setCurrentIndex(2);
+    DebugLogCapture trace;
+    page.findChild<QAbstractButton*>("key_butt_keysave")->click();
+    trace.Stop();
+    EXPECT_EQ(Frames(Joined(trace.Lines()), "09"), expected);
 }
 
 TEST_F(KeyPanelsTest, RecordingTakesTheUsersKeysButNotTheStopClick) {
