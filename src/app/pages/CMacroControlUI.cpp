@@ -188,10 +188,16 @@ void CMacroControlUI::OnClick(const QString& name) {
 bool CMacroControlUI::OnMenuCommand(const QString& name) {
     if (!m_root) return false;
     for (const MenuRecord& record : kMenuRecords) {
-        if (name == record.name) {
-            StartRecording(record.mode, record.delay);
-            return true;
+        if (name != record.name) continue;
+        DelayMode delay = record.delay;
+        // A mouse records after a row with the fixed delay when that is chosen.
+        const auto* fixed = Find<QAbstractButton>("macro_check_time");
+        if (name == "redio_later_record_time" && m_device.Kind() == hid::DeviceKind::Mouse &&
+            fixed && fixed->isChecked()) {
+            delay = DelayMode::Fixed;
         }
+        StartRecording(record.mode, delay);
+        return true;
     }
     for (const MenuInsert& insert : kMenuButtons) {
         const QString prefix = insert.prefix;
