@@ -503,6 +503,9 @@ void CMainWnd::OnMenuCommand(const ui::MenuCommand& command) {
         CAboutWnd::ShowAbout(Context(), this);
     } else if (command.name == "setwnd_menu") {
         OpenSettingsWindow(*this, Context(), SettingsPlacement::Centred);
+    } else if (const int current = m_strip->CurrentIndex(); current >= 0) {
+        // The menus of the panels (the macro actions) go to the current device's panels.
+        m_strip->At(current).page->RouteMenuCommand(command.name);
     }
 }
 

@@ -16,7 +16,9 @@
 #include <map>
 
 #include "app/pages/CDeviceProfileUI.h"
+#include "app/pages/CKeySetControlUI.h"
 #include "app/pages/CLightControlUI.h"
+#include "app/pages/CMacroControlUI.h"
 #include "app/pages/CMagicControlUI.h"
 #include "app/pages/CMpDevicePowerUI.h"
 #include "app/pages/CShootControlUI.h"
@@ -28,6 +30,7 @@
 #include "device/model/CHalvorinKeyboardDevice.h"
 #include "device/model/CHalvorinMouseDevice.h"
 #include "device/model/CHalvorinUSBDevice.h"
+#include "device/model/CKeyMappedDevice.h"
 #include "device/model/IndexedName.h"
 #include "device/model/MouseDpi.h"
 #include "platform/DebugLog.h"
@@ -170,6 +173,27 @@ void DevicePage::BuildPanels(const PanelContext& context) {
             DebugLog::Write("lighting panel not built: " + light->Error().toStdString());
         }
     }
+    auto* keyMapped = dynamic_cast<CKeyMappedDevice*>(&m_device);
+    CKeySetControlUI* keySet = nullptr;
+    if (QWidget* host = Find<QWidget>(m_content, "KeySetControlItem"); host && keyMapped) {
+        auto panel = std::make_unique<CKeySetControlUI>(context, *keyMapped, host);
+        keySet = panel.get();
+        connect(this, &DevicePage::SelectedKeyShown, this,
+                [keySet](int key) { keySet->ShowKey(key); });
+        m_panels.push_back(std::move(panel));
+    }
+    if (QWidget* host = Find<QWidget>(m_content, "MacroControlItem"); host && keyMapped) {
+        auto panel = std::make_unique<CMacroControlUI>(context, *keyMapped, host);
+        if (keySet) panel->SetLibraryChanged([keySet] { keySet->ReloadMacros(); });
+        m_panels.push_back(std::move(panel));
+    }
+}
+
+bool DevicePage::RouteMenuCommand(const QString& name) {
+    for (const std::unique_ptr<PagePanel>& panel : m_panels) {
+        if (panel->OnMenuCommand(name)) return true;
+    }
+    return false;
 }
 
 bool DevicePage::RouteToPanels(const ui::Notification& notification) {

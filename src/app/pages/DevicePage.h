@@ -57,6 +57,8 @@ public:
     void BuildPanels(const PanelContext& context);
     // Offers a notification of the window to the page's panels in turn until one takes it.
     bool RouteToPanels(const ui::Notification& notification);
+    // Offers a command of a menu a panel opened to the page's panels in turn.
+    bool RouteMenuCommand(const QString& name);
     // The page's panel of this type, or null.
     template <typename Panel>
     Panel* FindPanel() const {

@@ -31,6 +31,8 @@ public:
     virtual bool Notify(const ui::Notification& notification) = 0;
     // The device's profile or settings changed (read, switched, applied): show them again.
     virtual void Refresh() = 0;
+    // A command of a menu the panel opened over the window; true when it was the panel's.
+    virtual bool OnMenuCommand(const QString& /*name*/) { return false; }
 };
 
 }  // namespace vestra::app

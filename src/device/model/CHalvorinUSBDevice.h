@@ -86,6 +86,8 @@ public:
     const ModeTable& Modes() const { return m_modes; }
     const std::vector<std::string>& LightFileNames() const { return m_lightFileNames; }
     const std::vector<std::string>& MacroNames() const { return m_macroNames; }
+    // Reads the names again from the data folder's macro library.
+    void LoadMacroNames();
 
     LightInfoRecord LightInfo() const;
     // The light state of the kind's factory profile; zero when it cannot be read.
@@ -156,7 +158,6 @@ protected:
     // Loads the mode table of the model from "DefaultData" and the light file names from the
     // device's light configuration; missing files or entries leave the lists empty.
     void LoadModeTableAndLightNames();
-    void LoadMacroNames();
     // The number of macros in the data folder's library.
     int MacroCount() const;
     // Reads the status block, marks the link it came over and shows it on the power display;
