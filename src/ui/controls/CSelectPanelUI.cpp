@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/controls/CSelectPanelUI.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <algorithm>
@@ -30,7 +30,7 @@ void CSelectPanelUI::Forward(CDeviceKeyButtonUI* key, const QMouseEvent& event) 
     QMouseEvent forwarded(event.type(), key->mapFromParent(event.position()), event.scenePosition(),
                           event.globalPosition(), event.button(), event.buttons(),
                           event.modifiers(), event.pointingDevice());
-    QCoreApplication::sendEvent(key, &forwarded);
+    QApplication::sendEvent(key, &forwarded);
     key->Repaint();  // pressed and released look different
 }
 
@@ -38,13 +38,13 @@ void CSelectPanelUI::SetHotKey(CDeviceKeyButtonUI* key) {
     if (key == m_hotKey) return;
     if (m_hotKey) {
         QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(m_hotKey, &leave);
+        QApplication::sendEvent(m_hotKey, &leave);
     }
     m_hotKey = key;
     if (key) {
         const QPointF centre = QRectF(key->rect()).center();
         QEnterEvent enter(centre, centre, key->mapToGlobal(centre));
-        QCoreApplication::sendEvent(key, &enter);
+        QApplication::sendEvent(key, &enter);
         setCursor(key->cursor());
     } else {
         unsetCursor();
@@ -54,22 +54,24 @@ void CSelectPanelUI::SetHotKey(CDeviceKeyButtonUI* key) {
 void CSelectPanelUI::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
     if (!isEnabled()) return;
-    // A press on a key is the key's, as it would be if the key were a widget of its own: it
-    // starts no band.
-    if (CDeviceKeyButtonUI* key = DrawnKeyAt(event->position().toPoint())) {
-        m_pressedKey = key;
-        Forward(key, *event);
-        return;
-    }
     m_pressed = true;
     m_start = event->position().toPoint();
+    // A press on a key is the key's, as it would be if the key were a widget of its own, until
+    // the pointer moves away with the button held: then it is a band from there.
+    if (CDeviceKeyButtonUI* key = DrawnKeyAt(m_start)) {
+        m_pressedKey = key;
+        Forward(key, *event);
+    }
 }
 
 void CSelectPanelUI::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
     if (m_pressedKey) {
-        Forward(m_pressedKey, *event);
-        return;
+        const QPoint moved = event->position().toPoint() - m_start;
+        if (moved.manhattanLength() < QApplication::startDragDistance()) return;
+        m_pressedKey->setDown(false);  // no click: the drag became a band
+        m_pressedKey->Repaint();
+        m_pressedKey = nullptr;
     }
     if (!m_pressed) SetHotKey(DrawnKeyAt(event->position().toPoint()));
     if (m_pressed) m_dragging = true;
@@ -85,12 +87,12 @@ void CSelectPanelUI::mouseMoveEvent(QMouseEvent* event) {
 
 void CSelectPanelUI::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
+    m_pressed = false;
     if (m_pressedKey) {
-        // The key's own release clicks it when the pointer is still over it.
+        // The key's own release clicks it.
         Forward(std::exchange(m_pressedKey, nullptr), *event);
         return;
     }
-    m_pressed = false;
     if (!m_dragging) return;
     m_dragging = false;
     m_start = m_current;
@@ -108,6 +110,8 @@ void CSelectPanelUI::mouseReleaseEvent(QMouseEvent* event) {
 
 void CSelectPanelUI::mouseDoubleClickEvent(QMouseEvent* event) {
     if (CDeviceKeyButtonUI* key = DrawnKeyAt(event->position().toPoint())) {
+        m_pressed = true;
+        m_start = event->position().toPoint();
         m_pressedKey = key;  // the double-click presses the key; its release follows
         Forward(key, *event);
         return;

@@ -97,9 +97,11 @@ TEST_F(SelectPanelTest, KeysDrawnOnAPictureTakeThePointerThroughThePanel) {
     test::SendMouse(m_panel, QEvent::MouseButtonRelease, {120, 90});
     EXPECT_EQ(keyLog.Types(), std::vector<QString>{"click"});
 
-    // The band still reaches keys that are not widgets on screen.
-    test::Drag(m_panel, {0, 0}, {300, 100});
-    EXPECT_EQ(Selected(), (std::array{true, true, true, true, true}));
+    // A drag that starts on a key is a band, and the key is not clicked; the band reaches keys
+    // that are not widgets on screen.
+    test::Drag(m_panel, {20, 30}, {170, 50});
+    EXPECT_EQ(Selected(), (std::array{true, true, true, true, false}));
+    EXPECT_EQ(keyLog.Types(), std::vector<QString>{"click"});
     EXPECT_EQ(panelLog.Types(), std::vector<QString>{"click_select_end"});
 }
 
