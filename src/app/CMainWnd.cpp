@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMenu>
@@ -331,6 +332,29 @@ void CMainWnd::showEvent(QShowEvent* event) {
     ui::WindowBase::showEvent(event);
     if (!m_shownOnce) DebugLog::Write("main window shown");
     m_shownOnce = true;
+}
+
+void CMainWnd::changeEvent(QEvent* event) {
+    ui::WindowBase::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) TellWindowActive(isActiveWindow());
+}
+
+void CMainWnd::enterEvent(QEnterEvent* event) {
+    ui::WindowBase::enterEvent(event);
+    DebugLog::Write("鼠标移入");
+    TellWindowActive(true);
+}
+
+void CMainWnd::leaveEvent(QEvent* event) {
+    ui::WindowBase::leaveEvent(event);
+    DebugLog::Write("鼠标移出");
+    TellWindowActive(false);
+}
+
+void CMainWnd::TellWindowActive(bool active) {
+    for (CHalvorinUSBDevice* device : m_manager->Devices()) {
+        if (device->Kind() != hid::DeviceKind::Headset) device->SetWindowActive(active);
+    }
 }
 
 void CMainWnd::SwitchLanguage(int index) {

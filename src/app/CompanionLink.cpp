@@ -20,9 +20,10 @@ constexpr int kAudioModeCheckMs = 500;
 
 }  // namespace
 
-CompanionLink::CompanionLink(CMainWnd& window, QDBusConnection connection)
+CompanionLink::CompanionLink(CMainWnd& window, QDBusConnection connection, QDBusConnection system)
     : m_window(window),
       m_bus(*this, std::move(connection)),
+      m_sleep(std::move(system)),
       m_reducer([this](std::span<const int32_t> levels) { FeedLevels(levels); },
                 [this](std::span<const int32_t> bands) { FeedBands(bands); }),
       m_capture(*this) {
@@ -31,12 +32,15 @@ CompanionLink::CompanionLink(CMainWnd& window, QDBusConnection connection)
                                          : bus::LightControl::Released);
     });
     connect(&m_audioModeCheck, &QTimer::timeout, this, &CompanionLink::UpdateCapture);
+    connect(&m_sleep, &bus::SleepWatcher::Suspending, this, &CompanionLink::OnSuspending);
+    connect(&m_sleep, &bus::SleepWatcher::Resumed, this, &CompanionLink::OnResumed);
 }
 
 CompanionLink::~CompanionLink() = default;
 
 void CompanionLink::Start() {
     m_bus.Start();
+    m_sleep.Start();
     m_audioModeCheck.start(kAudioModeCheckMs);
 }
 
@@ -65,6 +69,18 @@ void CompanionLink::OnUpdateStatus(uint32_t wParam, uint32_t lParam) {
 
 void CompanionLink::OnGameEvent(bus::GameEventKind event) {
     DebugLog::Write("game event " + std::to_string(static_cast<int>(event)));
+}
+
+void CompanionLink::OnSuspending() {
+    // Tells the keyboards nothing: a keyboard takes its own lighting back by itself.
+    for (CHalvorinUSBDevice* device : m_window.Manager().Devices())
+        device->SetHostLightControl(false);
+}
+
+void CompanionLink::OnResumed() {
+    const bool owner = m_window.IsLightOwner();
+    for (CHalvorinUSBDevice* device : m_window.Manager().Devices())
+        device->SetHostLightControl(owner);
 }
 
 void CompanionLink::OnAudioLevelFrame(std::span<const int32_t> frame) {

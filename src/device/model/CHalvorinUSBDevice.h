@@ -78,6 +78,9 @@ public:
     // Switching it on tells a keyboard to take its colours from the host.
     int SetHostLightControl(bool on);
     bool HostLightControl() const { return m_hostLightControl; }
+    // Whether the user is at the window: it became active, or the pointer entered it.
+    void SetWindowActive(bool active) { m_windowActive = active; }
+    bool WindowActive() const { return m_windowActive; }
 
     // The pages of the two tab controls that function page type shows for this kind.
     static FunctionPages FunctionPagesFor(int type, hid::DeviceKind kind);
@@ -185,6 +188,7 @@ protected:
     // Guards the effect buffers and the per-key overlay; taken before the colour lock.
     std::mutex m_effectLock;
     std::atomic<bool> m_hostLightControl{true};
+    std::atomic<bool> m_windowActive{false};
     ModeTable m_modes;
     std::vector<std::string> m_lightFileNames;
     std::vector<std::string> m_macroNames;
