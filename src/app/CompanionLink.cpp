@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CMainWnd.h"
+#include "device/model/CHalvorinKeyboardDevice.h"
 #include "hid/DeviceKind.h"
 #include "hid/InterfaceTable.h"
 #include "platform/DebugLog.h"
@@ -34,6 +35,8 @@ CompanionLink::CompanionLink(CMainWnd& window, QDBusConnection connection, QDBus
     connect(&m_audioModeCheck, &QTimer::timeout, this, &CompanionLink::UpdateCapture);
     connect(&m_sleep, &bus::SleepWatcher::Suspending, this, &CompanionLink::OnSuspending);
     connect(&m_sleep, &bus::SleepWatcher::Resumed, this, &CompanionLink::OnResumed);
+    m_gameEventEnd.setSingleShot(true);
+    connect(&m_gameEventEnd, &QTimer::timeout, this, &CompanionLink::EndGameEvent);
 }
 
 CompanionLink::~CompanionLink() = default;
@@ -68,7 +71,32 @@ void CompanionLink::OnUpdateStatus(uint32_t wParam, uint32_t lParam) {
 }
 
 void CompanionLink::OnGameEvent(bus::GameEventKind event) {
-    DebugLog::Write("game event " + std::to_string(static_cast<int>(event)));
+    GameEvent shown = GameEvent::Start;
+    switch (event) {
+        case bus::GameEventKind::Start:
+            shown = GameEvent::Start;
+            break;
+        case bus::GameEventKind::End:
+            shown = GameEvent::End;
+            break;
+        case bus::GameEventKind::Kill:
+            shown = GameEvent::Kill;
+            break;
+        case bus::GameEventKind::Death:
+            shown = GameEvent::Death;
+            break;
+    }
+    for (CHalvorinUSBDevice* device : m_window.Manager().Devices()) {
+        if (CHalvorinKeyboardDevice* keyboard = device->AsKeyboard())
+            keyboard->ShowGameEvent(shown);
+    }
+    m_gameEventEnd.start(kGameEventMs);
+}
+
+void CompanionLink::EndGameEvent() {
+    for (CHalvorinUSBDevice* device : m_window.Manager().Devices()) {
+        if (CHalvorinKeyboardDevice* keyboard = device->AsKeyboard()) keyboard->EndGameEvent();
+    }
 }
 
 void CompanionLink::OnSuspending() {

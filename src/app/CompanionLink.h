@@ -22,6 +22,9 @@ class CMainWnd;
 class CompanionLink : public QObject, public bus::CompanionHost, private audio::AudioFrameObserver {
     Q_OBJECT
 public:
+    // How long a game's event shows on the keyboards.
+    static constexpr int kGameEventMs = 5000;
+
     explicit CompanionLink(CMainWnd& window,
                            QDBusConnection connection = QDBusConnection::sessionBus(),
                            QDBusConnection system = QDBusConnection::systemBus());
@@ -52,6 +55,7 @@ private:
     // wake-up: told the lighting owner flag again (a keyboard is sent it when on).
     void OnSuspending();
     void OnResumed();
+    void EndGameEvent();
 
     // Records only while a device shows the audio lighting and no companion sends frames.
     void UpdateCapture();
@@ -61,6 +65,7 @@ private:
     CMainWnd& m_window;
     bus::CompanionBus m_bus;
     bus::SleepWatcher m_sleep;
+    QTimer m_gameEventEnd;
     audio::AudioFrameReducer m_reducer;
     bool m_companionSends = false;
     bool m_capturing = false;

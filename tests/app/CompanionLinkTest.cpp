@@ -99,6 +99,21 @@ TEST_F(DesktopLinkTest, WakeUpWithTheLightingReleasedSendsNothing) {
     EXPECT_TRUE(awake.Lines().empty());
 }
 
+TEST_F(DesktopLinkTest, GameDeathReachesTheKeyboardOnlyWhileAwake) {
+    StartLink();
+    Sleep(true);
+    EXPECT_EQ(CallCompanion(m_other, "GameEvent", QString("Game_Death")).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(m_keyboard->GameEventShown(), std::nullopt);
+
+    Sleep(false);
+    CallCompanion(m_other, "GameEvent", QString("Game_Death"));
+    EXPECT_EQ(m_keyboard->GameEventShown(), GameEvent::Death);
+    // The flash ends by itself.
+    EXPECT_TRUE(PumpUntil([this] { return !m_keyboard->GameEventShown(); },
+                          app::CompanionLink::kGameEventMs + 2000));
+}
+
 TEST_F(CompanionLinkTest, AnotherProgramTakesTheLightingFromTheDevicesAndGivesItBack) {
     PrivateBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << bus.Error().toStdString();

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "device/model/KeyboardKeyMap.h"
 #include "device/protocol/DeviceInfo.h"
 #include "device/protocol/KeyboardSettingsRecord.h"
+#include "lighting/GameEffect.h"
 #include "lighting/KeyboardEffects.h"
 #include "lighting/LightingThread.h"
 #include "lighting/PerKeyOverlay.h"
@@ -59,6 +61,12 @@ public:
 
     // The tab entry pauses the power queries while it switches links.
     void SetPowerQueryPaused(bool paused) { m_powerQueryPaused = paused; }
+
+    // A game's event: every key flashes in its colour, also on a keyboard the host drives the
+    // lighting of, until EndGameEvent puts the colours back.
+    void ShowGameEvent(GameEvent event);
+    void EndGameEvent();
+    std::optional<GameEvent> GameEventShown();
 
     // Restarts the lighting thread (OnConnected does it too).
     void StartLighting() { m_lightingThread.Start(); }
@@ -123,6 +131,8 @@ private:
     std::atomic<bool> m_powerQueryPaused{false};
     KeyboardEffects m_effects;
     PerKeyOverlay m_overlay;
+    GameEffect m_game;
+    std::vector<protocol::KeyColour> m_coloursBeforeGame;  // under the effect lock
     LightingThread m_lightingThread;
 };
 
