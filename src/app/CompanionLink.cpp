@@ -2,15 +2,14 @@
 #include "app/CompanionLink.h"
 
 #include <QMetaObject>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "app/CMainWnd.h"
+#include "app/windows/CSetWnd.h"
 #include "device/model/CHalvorinKeyboardDevice.h"
 #include "hid/DeviceKind.h"
 #include "hid/InterfaceTable.h"
-#include "platform/DebugLog.h"
 
 namespace vestra::app {
 
@@ -67,7 +66,12 @@ std::vector<bus::DeviceIdentity> CompanionLink::DeviceIdentities() const {
 }
 
 void CompanionLink::OnUpdateStatus(uint32_t wParam, uint32_t lParam) {
-    DebugLog::Write("update status " + std::to_string(wParam) + " " + std::to_string(lParam));
+    // Only the open settings window takes it; it arrives there after this call, as a post would.
+    if (CSetWnd* settings = CSetWnd::OpenWindow()) {
+        QMetaObject::invokeMethod(
+            settings, [settings, wParam, lParam] { settings->OnUpdateStatus(wParam, lParam); },
+            Qt::QueuedConnection);
+    }
 }
 
 void CompanionLink::OnGameEvent(bus::GameEventKind event) {

@@ -5,6 +5,7 @@
 
 #include "MainWindowFixture.h"
 #include "app/CompanionLink.h"
+#include "app/windows/CSetWnd.h"
 #include "hid/DeviceKind.h"
 #include "support/DebugLogCapture.h"
 #include "support/FakeLogind.h"
@@ -112,6 +113,16 @@ TEST_F(DesktopLinkTest, GameDeathReachesTheKeyboardOnlyWhileAwake) {
     // The flash ends by itself.
     EXPECT_TRUE(PumpUntil([this] { return !m_keyboard->GameEventShown(); },
                           app::CompanionLink::kGameEventMs + 2000));
+}
+
+TEST_F(DesktopLinkTest, UpdateStatusReachesTheOpenSettingsWindow) {
+    StartLink();
+    // Nobody to take it: nothing happens.
+    CallCompanion(m_other, "UpdateStatus", 1u, 2u);
+    app::CSetWnd settings(m_window.get());
+    CallCompanion(m_other, "UpdateStatus", 3u, 7u);
+    ASSERT_TRUE(PumpUntil([&] { return settings.LastUpdateStatus().has_value(); }));
+    EXPECT_EQ(settings.LastUpdateStatus(), std::make_pair(3u, 7u));
 }
 
 TEST_F(CompanionLinkTest, AnotherProgramTakesTheLightingFromTheDevicesAndGivesItBack) {
