@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QEnterEvent>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QProcess>
@@ -226,6 +227,7 @@ void CMainWnd::OnDeviceAdded(CHalvorinUSBDevice& device) {
         case hid::DeviceKind::Headset:
             break;
     }
+    device.SetPictureShown(isVisible());
     BuildDeviceUi(device);
 }
 
@@ -332,6 +334,13 @@ void CMainWnd::showEvent(QShowEvent* event) {
     ui::WindowBase::showEvent(event);
     if (!m_shownOnce) DebugLog::Write("main window shown");
     m_shownOnce = true;
+    for (CHalvorinUSBDevice* device : m_manager->Devices()) device->SetPictureShown(true);
+}
+
+void CMainWnd::hideEvent(QHideEvent* event) {
+    ui::WindowBase::hideEvent(event);
+    // In the tray nobody sees the pictures: their effects wait.
+    for (CHalvorinUSBDevice* device : m_manager->Devices()) device->SetPictureShown(false);
 }
 
 void CMainWnd::changeEvent(QEvent* event) {

@@ -34,7 +34,7 @@ void LightingThread::Stop() {
 }
 
 int LightingThread::RunPass(uint64_t nowMs) {
-    if (!m_host.IsChannelOpen() || m_host.IsLightingHeld()) {
+    if (!m_host.IsChannelOpen() || m_host.IsLightingHeld() || !m_host.AreFramesWanted()) {
         // Ticks are not counted meanwhile, so the effect resumes where it stopped.
         m_counting = false;
         return kStandbyMs;

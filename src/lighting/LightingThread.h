@@ -27,6 +27,9 @@ public:
     virtual LightInfoRecord CurrentLightInfo() const = 0;
     // The key colours changed; called with no lock held.
     virtual void OnFrameReady() = 0;
+    // Whether anyone takes the frames: the device's picture is on screen, or they go to the
+    // device. While not, the thread stands by.
+    virtual bool AreFramesWanted() const { return true; }
 };
 
 // The device's lighting buffers that the thread animates.

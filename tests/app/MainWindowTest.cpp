@@ -205,5 +205,22 @@ TEST_F(MainWindowTest, ActivationAndThePointerAreToldToEveryDeviceButTheHeadset)
     EXPECT_TRUE(told(true));
 }
 
+TEST_F(MainWindowTest, PicturesAreWorkedOutOnlyWhileTheWindowIsShown) {
+    StartWith({Product::Keyboard, Product::Pad});
+    ASSERT_TRUE(WaitTabShown(DeviceKind::MousePad, true));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    const auto shown = [this](bool expected) {
+        for (CHalvorinUSBDevice* device : m_window->Manager().Devices()) {
+            if (device->PictureShown() != expected) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(shown(true));
+    m_window->hide();
+    EXPECT_TRUE(shown(false));
+    m_window->RestoreAndRaise();
+    EXPECT_TRUE(shown(true));
+}
+
 }  // namespace
 }  // namespace vestra::test

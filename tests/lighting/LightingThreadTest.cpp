@@ -19,9 +19,11 @@ public:
     bool IsLightingHeld() const override { return held; }
     LightInfoRecord CurrentLightInfo() const override { return light; }
     void OnFrameReady() override { ++frames; }
+    bool AreFramesWanted() const override { return wanted; }
 
     std::atomic<bool> open{true};
     std::atomic<bool> held{false};
+    std::atomic<bool> wanted{true};
     LightInfoRecord light{};
     std::atomic<int> frames{0};
 };
@@ -234,6 +236,15 @@ TEST_F(LightingThreadTest, AGameEventFlashesOverTheEffectUntilItEnds) {
             EXPECT_NE(colours.Get(0), red) << "the effect draws again";
         }
     }
+}
+
+TEST_F(LightingThreadTest, NothingIsDrawnWhileNobodyTakesTheFrames) {
+    SetMode(kModeSpectrum, 4);
+    host.wanted = false;
+    EXPECT_EQ(Drive(1000, 1000), 0);
+    EXPECT_EQ(thread.RunPass(2001), LightingThread::kStandbyMs);
+    host.wanted = true;
+    EXPECT_GT(Drive(2100, 100), 0);
 }
 
 }  // namespace

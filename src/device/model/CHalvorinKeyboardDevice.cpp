@@ -211,10 +211,16 @@ void CHalvorinKeyboardDevice::SetAudioLightInfo(const AudioLightRecord& audio) {
     m_effects.SetAudioLight(audio);
 }
 
+bool CHalvorinKeyboardDevice::AreFramesWanted() const {
+    if (PictureShown()) return true;
+    return m_hostLightControl && (m_gameShown || IsHostColourMode(LightInfo().selectItem));
+}
+
 void CHalvorinKeyboardDevice::ShowGameEvent(GameEvent event) {
     std::lock_guard lock(m_effectLock);
     if (!m_game.Shown()) m_coloursBeforeGame = m_keyColours.Snapshot();
     m_game.Begin(event, SteadyClock::Instance().NowMs());
+    m_gameShown = true;
 }
 
 void CHalvorinKeyboardDevice::EndGameEvent() {
@@ -222,6 +228,7 @@ void CHalvorinKeyboardDevice::EndGameEvent() {
         std::lock_guard lock(m_effectLock);
         if (!m_game.Shown()) return;
         m_game.End();
+        m_gameShown = false;
         // A mode that draws by itself draws over them again; one that does not keeps them.
         m_keyColours.Update([this](std::span<protocol::KeyColour> keys) {
             std::copy_n(m_coloursBeforeGame.begin(),

@@ -107,6 +107,8 @@ private:
     bool IsLightingHeld() const override { return m_channel.LightingHold(); }
     LightInfoRecord CurrentLightInfo() const override { return LightInfo(); }
     void OnFrameReady() override { RefreshKeyColours(); }
+    // Also hidden, the frames of the host-coloured modes and of a game event go to the keyboard.
+    bool AreFramesWanted() const override;
 
     // The slot map to use after a key table read; see the definition.
     KeyboardKeyMap RememberedKeyMap(std::span<const uint8_t> table, std::span<const uint8_t> leds,
@@ -132,6 +134,7 @@ private:
     KeyboardEffects m_effects;
     PerKeyOverlay m_overlay;
     GameEffect m_game;
+    std::atomic<bool> m_gameShown{false};                  // m_game shows an event
     std::vector<protocol::KeyColour> m_coloursBeforeGame;  // under the effect lock
     LightingThread m_lightingThread;
 };

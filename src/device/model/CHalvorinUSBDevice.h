@@ -78,6 +78,10 @@ public:
     // Switching it on tells a keyboard to take its colours from the host.
     int SetHostLightControl(bool on);
     bool HostLightControl() const { return m_hostLightControl; }
+    // Whether the device's page can be seen (the window is not hidden in the tray): effects
+    // that only the page shows are not worked out meanwhile.
+    void SetPictureShown(bool shown) { m_pictureShown = shown; }
+    bool PictureShown() const { return m_pictureShown; }
     // Whether the user is at the window: it became active, or the pointer entered it.
     void SetWindowActive(bool active) { m_windowActive = active; }
     bool WindowActive() const { return m_windowActive; }
@@ -189,6 +193,7 @@ protected:
     std::mutex m_effectLock;
     std::atomic<bool> m_hostLightControl{true};
     std::atomic<bool> m_windowActive{false};
+    std::atomic<bool> m_pictureShown{true};
     ModeTable m_modes;
     std::vector<std::string> m_lightFileNames;
     std::vector<std::string> m_macroNames;
