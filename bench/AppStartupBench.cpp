@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The windowed program as a user meets it: time from process start to the first shown window,
-// then resident memory and CPU use over a minute of idling with the four demo devices attached
-// and the keyboard's lighting computed on the host. Runs the built `vestra` on the offscreen
-// platform in data folders of its own.
+// then resident memory and CPU use over a minute of idling with the four demo devices attached:
+// with the keyboard's lighting computed on the host (window shown, in the tray), and in the tray
+// with the factory lighting and no host effect. Runs the built `vestra` (or the program named by
+// the first argument, to compare builds) on the offscreen platform in data folders of its own.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +28,8 @@ constexpr int kStartRuns = 5;
 constexpr int kIdleSeconds = 60;
 constexpr char kShownLine[] = "main window shown";
 
+const char* g_program = VESTRA_PATH;
+
 struct Child {
     pid_t pid = -1;
     Clock::time_point started;
@@ -47,12 +50,12 @@ Child Launch(const fs::path& home, const std::string& log, const std::vector<std
         } else {
             setenv("VESTRA_DEBUG_LOG", log.c_str(), 1);
         }
-        std::vector<char*> argv{const_cast<char*>(VESTRA_PATH), const_cast<char*>("--demo")};
+        std::vector<char*> argv{const_cast<char*>(g_program), const_cast<char*>("--demo")};
         for (const std::string& argument : extra)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
         freopen("/dev/null", "w", stdout);
-        execv(VESTRA_PATH, argv.data());
+        execv(g_program, argv.data());
         _exit(127);
     }
     return child;
@@ -101,11 +104,15 @@ long ResidentKb(pid_t pid) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1) g_program = argv[1];
     const fs::path home =
         fs::temp_directory_path() / ("vestra-startup-bench-" + std::to_string(getpid()));
-    fs::create_directories(home / "run");
-    fs::permissions(home / "run", fs::perms::owner_all);
+    const fs::path factoryHome = home / "factory";
+    for (const fs::path& folder : {home / "run", factoryHome / "run"}) {
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+    }
 
     // A host-computed effect on the keyboard: the wave, drawn by the lighting thread.
     const std::string prepare = "XDG_DATA_HOME='" + (home / "data").string() +
@@ -139,11 +146,16 @@ int main() {
     // Idle with the window shown (the keyboard page animating) and in the tray.
     struct IdleCase {
         const char* name;
+        const fs::path* home;
         std::vector<std::string> arguments;
+        const char* target;
     };
-    for (const IdleCase& idleCase :
-         {IdleCase{"window shown", {}}, IdleCase{"in the tray", {"--tray"}}}) {
-        const Child idle = Launch(home, "", idleCase.arguments);
+    for (const IdleCase& idleCase : {
+             IdleCase{"window shown, host lighting", &home, {}, "2"},
+             IdleCase{"in the tray, host lighting", &home, {"--tray"}, "2"},
+             IdleCase{"in the tray, factory lighting", &factoryHome, {"--tray"}, "0.1"},
+         }) {
+        const Child idle = Launch(*idleCase.home, "", idleCase.arguments);
         std::this_thread::sleep_for(std::chrono::seconds(5));  // devices read, lighting running
         const long ticks0 = CpuTicks(idle.pid);
         std::this_thread::sleep_for(std::chrono::seconds(kIdleSeconds));
@@ -153,9 +165,10 @@ int main() {
         const double cpuPercent = 100.0 * static_cast<double>(ticks1 - ticks0) /
                                   static_cast<double>(sysconf(_SC_CLK_TCK)) / kIdleSeconds;
         std::printf(
-            "idle %d s %s, four demo devices, host lighting: CPU %.2f %% of one core "
-            "(target < 2), resident %.1f MB (target 80)\n",
-            kIdleSeconds, idleCase.name, cpuPercent, static_cast<double>(rssKb) / 1024.0);
+            "idle %d s %s, four demo devices: CPU %.2f %% of one core (target < %s), resident "
+            "%.1f MB (target 80)\n",
+            kIdleSeconds, idleCase.name, cpuPercent, idleCase.target,
+            static_cast<double>(rssKb) / 1024.0);
     }
     fs::remove_all(home);
     return 0;

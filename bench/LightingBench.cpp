@@ -88,6 +88,7 @@ void BM_LightingThreadCpu(benchmark::State& state) {
         KeyColourBuffer colours(kKeyPositions);
         KeyboardEffects effects(1);
         PerKeyOverlay overlay;
+        GameEffect game;
         std::mutex effectLock;
         if (withOverlay) {
             std::vector<LightListEntry> entries(kKeyPositions);
@@ -98,7 +99,7 @@ void BM_LightingThreadCpu(benchmark::State& state) {
             }
             overlay.Load(entries, SteadyClock::Instance().NowMs());
         }
-        LightingThread thread(host, {colours, effects, overlay, effectLock});
+        LightingThread thread(host, {colours, effects, overlay, game, effectLock});
         const double cpuBefore = ProcessCpuSeconds();
         const auto wallBefore = std::chrono::steady_clock::now();
         thread.Start();

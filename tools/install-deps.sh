@@ -9,8 +9,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # the core: every stored file is JSON; the headset's mixer through ALSA (pkg-config alsa)
-  libjsoncpp-dev libasound2-dev
+  # the core: every stored file is JSON; the headset's mixer through ALSA (pkg-config alsa);
+  # udev's hot-plug announcements (pkg-config libudev)
+  libjsoncpp-dev libasound2-dev libudev-dev
   # the audio lighting's built-in capture speaks the PulseAudio protocol (PipeWire serves it too)
   libpulse-dev
   # its tests start a private PulseAudio server with a null sink and play into it (pacat)

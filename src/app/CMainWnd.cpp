@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QProcess>
@@ -229,6 +231,7 @@ void CMainWnd::OnDeviceAdded(CHalvorinUSBDevice& device) {
         case hid::DeviceKind::Headset:
             break;
     }
+    device.SetPictureShown(isVisible());
     BuildDeviceUi(device);
 }
 
@@ -335,6 +338,36 @@ void CMainWnd::showEvent(QShowEvent* event) {
     ui::WindowBase::showEvent(event);
     if (!m_shownOnce) DebugLog::Write("main window shown");
     m_shownOnce = true;
+    for (CHalvorinUSBDevice* device : m_manager->Devices()) device->SetPictureShown(true);
+}
+
+void CMainWnd::hideEvent(QHideEvent* event) {
+    ui::WindowBase::hideEvent(event);
+    // In the tray nobody sees the pictures: their effects wait.
+    for (CHalvorinUSBDevice* device : m_manager->Devices()) device->SetPictureShown(false);
+}
+
+void CMainWnd::changeEvent(QEvent* event) {
+    ui::WindowBase::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) TellWindowActive(isActiveWindow());
+}
+
+void CMainWnd::enterEvent(QEnterEvent* event) {
+    ui::WindowBase::enterEvent(event);
+    DebugLog::Write("鼠标移入");
+    TellWindowActive(true);
+}
+
+void CMainWnd::leaveEvent(QEvent* event) {
+    ui::WindowBase::leaveEvent(event);
+    DebugLog::Write("鼠标移出");
+    TellWindowActive(false);
+}
+
+void CMainWnd::TellWindowActive(bool active) {
+    for (CHalvorinUSBDevice* device : m_manager->Devices()) {
+        if (device->Kind() != hid::DeviceKind::Headset) device->SetWindowActive(active);
+    }
 }
 
 void CMainWnd::SwitchLanguage(int index) {

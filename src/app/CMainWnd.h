@@ -81,6 +81,10 @@ protected:
     void Notify(const ui::Notification& notification) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     // DeviceManagerObserver, on this thread.
@@ -98,6 +102,8 @@ private:
     void OnClick(const ui::Notification& notification, const QString& name);
     void OnSelectChanged(const ui::Notification& notification, const QString& name);
     void OnTimer(int id);
+    // Activation and the pointer coming or going: told to every mouse, pad and keyboard.
+    void TellWindowActive(bool active);
     void ToggleLightOwner();
     void ShowLightOwnerText();
     void HideToTray();

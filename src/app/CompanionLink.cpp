@@ -2,15 +2,15 @@
 #include "app/CompanionLink.h"
 
 #include <QMetaObject>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "app/CMainWnd.h"
 #include "app/WindowLighting.h"
+#include "app/windows/CSetWnd.h"
+#include "device/model/CHalvorinKeyboardDevice.h"
 #include "hid/DeviceKind.h"
 #include "hid/InterfaceTable.h"
-#include "platform/DebugLog.h"
 
 namespace vestra::app {
 
@@ -21,9 +21,10 @@ constexpr int kAudioModeCheckMs = 500;
 
 }  // namespace
 
-CompanionLink::CompanionLink(CMainWnd& window, QDBusConnection connection)
+CompanionLink::CompanionLink(CMainWnd& window, QDBusConnection connection, QDBusConnection system)
     : m_window(window),
       m_bus(*this, std::move(connection)),
+      m_sleep(std::move(system)),
       m_reducer([this](std::span<const int32_t> levels) { FeedLevels(levels); },
                 [this](std::span<const int32_t> bands) { FeedBands(bands); }),
       m_capture(*this) {
@@ -36,6 +37,10 @@ CompanionLink::CompanionLink(CMainWnd& window, QDBusConnection connection)
             [this](uint8_t red, uint8_t green, uint8_t blue) {
                 m_bus.SetAudioStyleColour(red, green, blue);
             });
+    connect(&m_sleep, &bus::SleepWatcher::Suspending, this, &CompanionLink::OnSuspending);
+    connect(&m_sleep, &bus::SleepWatcher::Resumed, this, &CompanionLink::OnResumed);
+    m_gameEventEnd.setSingleShot(true);
+    connect(&m_gameEventEnd, &QTimer::timeout, this, &CompanionLink::EndGameEvent);
 }
 
 CompanionLink::~CompanionLink() = default;
@@ -43,6 +48,7 @@ CompanionLink::~CompanionLink() = default;
 void CompanionLink::Start() {
     m_bus.Start();
     m_window.Lighting().AnnounceStyle();
+    m_sleep.Start();
     m_audioModeCheck.start(kAudioModeCheckMs);
 }
 
@@ -66,11 +72,53 @@ std::vector<bus::DeviceIdentity> CompanionLink::DeviceIdentities() const {
 }
 
 void CompanionLink::OnUpdateStatus(uint32_t wParam, uint32_t lParam) {
-    DebugLog::Write("update status " + std::to_string(wParam) + " " + std::to_string(lParam));
+    // Only the open settings window takes it; it arrives there after this call, as a post would.
+    if (CSetWnd* settings = CSetWnd::OpenWindow()) {
+        QMetaObject::invokeMethod(
+            settings, [settings, wParam, lParam] { settings->OnUpdateStatus(wParam, lParam); },
+            Qt::QueuedConnection);
+    }
 }
 
 void CompanionLink::OnGameEvent(bus::GameEventKind event) {
-    DebugLog::Write("game event " + std::to_string(static_cast<int>(event)));
+    GameEvent shown = GameEvent::Start;
+    switch (event) {
+        case bus::GameEventKind::Start:
+            shown = GameEvent::Start;
+            break;
+        case bus::GameEventKind::End:
+            shown = GameEvent::End;
+            break;
+        case bus::GameEventKind::Kill:
+            shown = GameEvent::Kill;
+            break;
+        case bus::GameEventKind::Death:
+            shown = GameEvent::Death;
+            break;
+    }
+    for (CHalvorinUSBDevice* device : m_window.Manager().Devices()) {
+        if (CHalvorinKeyboardDevice* keyboard = device->AsKeyboard())
+            keyboard->ShowGameEvent(shown);
+    }
+    m_gameEventEnd.start(kGameEventMs);
+}
+
+void CompanionLink::EndGameEvent() {
+    for (CHalvorinUSBDevice* device : m_window.Manager().Devices()) {
+        if (CHalvorinKeyboardDevice* keyboard = device->AsKeyboard()) keyboard->EndGameEvent();
+    }
+}
+
+void CompanionLink::OnSuspending() {
+    // Tells the keyboards nothing: a keyboard takes its own lighting back by itself.
+    for (CHalvorinUSBDevice* device : m_window.Manager().Devices())
+        device->SetHostLightControl(false);
+}
+
+void CompanionLink::OnResumed() {
+    const bool owner = m_window.IsLightOwner();
+    for (CHalvorinUSBDevice* device : m_window.Manager().Devices())
+        device->SetHostLightControl(owner);
 }
 
 void CompanionLink::OnAudioLevelFrame(std::span<const int32_t> frame) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "device/protocol/ProtocolConstants.h"
 #include "emulator/EmulatedEndpoint.h"
@@ -54,6 +55,19 @@ std::span<const uint8_t> BytesOf(const CommandPacket& packet) {
     return {reinterpret_cast<const uint8_t*>(&packet), sizeof packet};
 }
 
+class EmulatedHotplugMonitor final : public hid::HotplugMonitor {
+public:
+    explicit EmulatedHotplugMonitor(std::shared_ptr<StopEvent> changed)
+        : m_changed(std::move(changed)) {}
+
+protected:
+    int Fd() const override { return m_changed->Fd(); }
+    void Drain() override { m_changed->Consume(); }
+
+private:
+    std::shared_ptr<StopEvent> m_changed;
+};
+
 }  // namespace
 
 std::shared_ptr<EmulatedHidBackend> EmulatedHidBackend::Create() {
@@ -100,9 +114,25 @@ std::shared_ptr<hid::HidDevice> EmulatedHidBackend::Open(const std::string& path
     return nullptr;
 }
 
+std::unique_ptr<hid::HotplugMonitor> EmulatedHidBackend::CreateMonitor() {
+    auto changed = std::make_shared<StopEvent>();
+    std::lock_guard lock(m_mutex);
+    m_monitors.push_back(changed);
+    return std::make_unique<EmulatedHotplugMonitor>(std::move(changed));
+}
+
+void EmulatedHidBackend::AnnounceChangeLocked() {
+    std::erase_if(m_monitors,
+                  [](const std::weak_ptr<StopEvent>& event) { return event.expired(); });
+    for (const std::weak_ptr<StopEvent>& event : m_monitors) {
+        if (std::shared_ptr<StopEvent> changed = event.lock()) changed->Set();
+    }
+}
+
 void EmulatedHidBackend::Plug(Product product) {
     std::lock_guard lock(m_mutex);
     StateOf(product).plugged = true;
+    AnnounceChangeLocked();
 }
 
 void EmulatedHidBackend::Unplug(Product product) {
@@ -118,6 +148,7 @@ void EmulatedHidBackend::UnplugLocked(Product product) {
     }
     state.handles.clear();
     StateOf(IdentityOf(product).peripheral).firmware.AbortBracket(LinkOf(product));
+    AnnounceChangeLocked();
 }
 
 bool EmulatedHidBackend::IsPlugged(Product product) const {

@@ -18,6 +18,7 @@
 #include "emulator/Firmware.h"
 #include "emulator/ProductTable.h"
 #include "hid/HidBackend.h"
+#include "platform/StopEvent.h"
 
 namespace vestra::emulator {
 
@@ -41,6 +42,8 @@ public:
     bool Enumerate(std::vector<std::string>& paths) override;
     std::shared_ptr<hid::HidDevice> Open(const std::string& path, hid::HidAccess access,
                                          hid::HidSharing sharing) override;
+    // Hears Plug and Unplug (a fault's disconnect included).
+    std::unique_ptr<hid::HotplugMonitor> CreateMonitor() override;
 
     // The user at the desk. Unplugging ends the product's open handles and loses what a
     // bracket opened over it had staged; the peripheral's memory stays.
@@ -98,6 +101,7 @@ private:
     };
 
     bool TakeCommand(Product product, std::span<const uint8_t> report);
+    void AnnounceChangeLocked();
     void UnplugLocked(Product product);
     void DeliverLocked(Product product, int collection, std::span<const uint8_t> report,
                        uint64_t dueMs);
@@ -116,6 +120,7 @@ private:
     mutable std::mutex m_mutex;
     std::array<ProductState, std::size(kAllProducts)> m_products;
     std::vector<PeripheralState> m_peripherals;
+    std::vector<std::weak_ptr<StopEvent>> m_monitors;  // each monitor's change event
 };
 
 }  // namespace vestra::emulator

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "hid/HotplugMonitor.h"
+
 namespace vestra::hid {
 
 struct HidAttributes {
@@ -63,6 +65,9 @@ public:
     // Opens one path; null when it is gone, refused or unreadable.
     virtual std::shared_ptr<HidDevice> Open(const std::string& path, HidAccess access,
                                             HidSharing sharing) = 0;
+    // Starts hearing interfaces come and go; null when nothing announces them here (the caller
+    // then enumerates again every so often).
+    virtual std::unique_ptr<HotplugMonitor> CreateMonitor() { return nullptr; }
 
     // The backend every HidInterface made without an explicit one uses: the hidraw backend
     // unless the program installed another (the emulator for --demo, fakes in tests).

@@ -15,6 +15,7 @@
 #include "hid/HidrawDevice.h"
 #include "hid/HidrawNode.h"
 #include "hid/ReportDescriptorParser.h"
+#include "hid/UdevHotplugMonitor.h"
 #include "platform/DebugLog.h"
 
 namespace vestra::hid {
@@ -219,6 +220,11 @@ std::shared_ptr<HidDevice> HidrawBackend::Open(const std::string& path, HidAcces
     return std::make_shared<HidrawDevice>(
         fd, std::move(identity),
         [shares = m_shares, path, shareId] { shares->Release(path, shareId); });
+}
+
+std::unique_ptr<HotplugMonitor> HidrawBackend::CreateMonitor() {
+    if (m_sysfsRoot != "/sys") return nullptr;
+    return UdevHotplugMonitor::Create();
 }
 
 }  // namespace vestra::hid

@@ -27,6 +27,8 @@ public:
     bool Enumerate(std::vector<std::string>& paths) override;
     std::shared_ptr<HidDevice> Open(const std::string& path, HidAccess access,
                                     HidSharing sharing) override;
+    // udev's announcements, for the machine's own /sys only: nobody announces a changed copy.
+    std::unique_ptr<HotplugMonitor> CreateMonitor() override;
 
     // "<node>#vid_320f&pid_1000&mi_01&col04": no "&mi_" off USB, no "&col" (collection 0)
     // when the node has one top-level collection.

@@ -34,7 +34,7 @@ void LightingThread::Stop() {
 }
 
 int LightingThread::RunPass(uint64_t nowMs) {
-    if (!m_host.IsChannelOpen() || m_host.IsLightingHeld()) {
+    if (!m_host.IsChannelOpen() || m_host.IsLightingHeld() || !m_host.AreFramesWanted()) {
         // Ticks are not counted meanwhile, so the effect resumes where it stopped.
         m_counting = false;
         return kStandbyMs;
@@ -72,6 +72,12 @@ int LightingThread::RunPass(uint64_t nowMs) {
             drawn = true;
         }
         if (overlay.IsActive()) dueMs = std::min(dueMs, overlay.NextFrameMs());
+        GameEffect& game = m_parts.game;
+        if (game.Shown() && (drawn || game.Changed(nowMs))) {
+            m_parts.colours.Update([&](std::span<KeyColour> keys) { game.Apply(nowMs, keys); });
+            drawn = true;
+        }
+        if (game.Shown()) dueMs = std::min(dueMs, game.NextFrameMs(nowMs));
     }
     if (drawn) dueMs = std::max(dueMs, nowMs + kLightFrameMs);
     if (drawn) m_host.OnFrameReady();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "lighting/GameEffect.h"
 #include "lighting/KeyColourBuffer.h"
 #include "lighting/KeyboardEffects.h"
 #include "lighting/PerKeyOverlay.h"
@@ -26,6 +27,9 @@ public:
     virtual LightInfoRecord CurrentLightInfo() const = 0;
     // The key colours changed; called with no lock held.
     virtual void OnFrameReady() = 0;
+    // Whether anyone takes the frames: the device's picture is on screen, or they go to the
+    // device. While not, the thread stands by.
+    virtual bool AreFramesWanted() const { return true; }
 };
 
 // The device's lighting buffers that the thread animates.
@@ -33,7 +37,8 @@ struct KeyboardLightingParts {
     KeyColourBuffer& colours;
     KeyboardEffects& effects;
     PerKeyOverlay& overlay;
-    std::mutex& effectLock;  // guards effects and overlay; taken before the colour lock
+    GameEffect& game;        // over everything else while a game's event is shown
+    std::mutex& effectLock;  // guards effects, overlay and game; taken before the colour lock
 };
 
 class LightingThread {
@@ -55,9 +60,9 @@ public:
     bool IsRunning() const { return m_worker.IsRunning(); }
 
     // One pass at clock time nowMs: counts the ticks, runs the generator's steps that are due,
-    // then lays the per-key overlay over them. Returns how many milliseconds the loop may
-    // sleep: until the next step or overlay change, but at least a frame after a drawn pass
-    // (steps due meanwhile run together on the next pass).
+    // then lays the per-key overlay and a game's event over them. Returns how many milliseconds the
+    // loop may sleep: until the next step or overlay change, but at least a frame after a drawn
+    // pass (steps due meanwhile run together on the next pass).
     int RunPass(uint64_t nowMs);
 
 private:

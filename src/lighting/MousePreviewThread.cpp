@@ -22,7 +22,7 @@ void MousePreviewThread::Stop() {
 }
 
 int MousePreviewThread::Wake() {
-    if (!m_host.IsChannelOpen()) {
+    if (!m_host.IsChannelOpen() || !m_host.AreFramesWanted()) {
         m_counting = false;
         return kStandbyMs;
     }

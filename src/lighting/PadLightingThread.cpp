@@ -20,7 +20,7 @@ void PadLightingThread::Stop() {
 }
 
 int PadLightingThread::RunPass(uint64_t nowMs) {
-    if (!m_host.IsChannelOpen()) {
+    if (!m_host.IsChannelOpen() || !m_host.AreFramesWanted()) {
         m_counting = false;
         return kStandbyMs;
     }

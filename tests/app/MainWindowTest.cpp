@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The main window driven by control name over the emulator.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QEnterEvent>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStackedWidget>
@@ -178,6 +180,46 @@ TEST(MainWindowDpiTest, LargeScaleOnlyAboveFifteenHundredByNineSixty) {
         EXPECT_EQ(app::CMainWnd::ChooseDpi(c.monitor), c.dpi)
             << c.monitor.width() << "x" << c.monitor.height();
     }
+}
+
+TEST_F(MainWindowTest, ActivationAndThePointerAreToldToEveryDeviceButTheHeadset) {
+    StartWith({Product::Keyboard, Product::Mouse, Product::Pad, Product::Headset});
+    ASSERT_TRUE(WaitTabShown(DeviceKind::Headset, true));
+    ASSERT_TRUE(WaitTabShown(DeviceKind::MousePad, true));
+    const auto told = [this](bool active) {
+        for (CHalvorinUSBDevice* device : m_window->Manager().Devices()) {
+            const bool expected = active && device->Kind() != DeviceKind::Headset;
+            if (device->WindowActive() != expected) return false;
+        }
+        return true;
+    };
+
+    // The first pass shows the window, which becomes active.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    EXPECT_TRUE(told(true));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(m_window.get(), &leave);
+    EXPECT_TRUE(told(false));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(m_window.get(), &enter);
+    EXPECT_TRUE(told(true));
+}
+
+TEST_F(MainWindowTest, PicturesAreWorkedOutOnlyWhileTheWindowIsShown) {
+    StartWith({Product::Keyboard, Product::Pad});
+    ASSERT_TRUE(WaitTabShown(DeviceKind::MousePad, true));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    const auto shown = [this](bool expected) {
+        for (CHalvorinUSBDevice* device : m_window->Manager().Devices()) {
+            if (device->PictureShown() != expected) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(shown(true));
+    m_window->hide();
+    EXPECT_TRUE(shown(false));
+    m_window->RestoreAndRaise();
+    EXPECT_TRUE(shown(true));
 }
 
 }  // namespace

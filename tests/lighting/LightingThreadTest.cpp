@@ -19,9 +19,11 @@ public:
     bool IsLightingHeld() const override { return held; }
     LightInfoRecord CurrentLightInfo() const override { return light; }
     void OnFrameReady() override { ++frames; }
+    bool AreFramesWanted() const override { return wanted; }
 
     std::atomic<bool> open{true};
     std::atomic<bool> held{false};
+    std::atomic<bool> wanted{true};
     LightInfoRecord light{};
     std::atomic<int> frames{0};
 };
@@ -51,9 +53,10 @@ protected:
     KeyColourBuffer colours{kKeyPositions};
     KeyboardEffects effects{1};
     PerKeyOverlay overlay;
+    GameEffect game;
     std::mutex effectLock;
     test::ManualClock clock;
-    LightingThread thread{host, {colours, effects, overlay, effectLock}, clock};
+    LightingThread thread{host, {colours, effects, overlay, game, effectLock}, clock};
 };
 
 TEST_F(LightingThreadTest, SpeedFourStepsEveryTwoTicksAndSpeedZeroEveryTwenty) {
@@ -105,7 +108,7 @@ TEST_F(LightingThreadTest, StepsPerSecondFollowTheTwoMillisecondTickHoweverTheLo
         fresh.light.fx = 1;
         KeyColourBuffer frame(kKeyPositions);
         KeyboardEffects spectrum(1);
-        LightingThread worker(fresh, {frame, spectrum, overlay, effectLock}, clock);
+        LightingThread worker(fresh, {frame, spectrum, overlay, game, effectLock}, clock);
         uint64_t now = 5000;
         while (now < 6000) {
             int wait = worker.RunPass(now);
@@ -174,7 +177,7 @@ TEST_F(LightingThreadTest, OverlayIsLaidOverEveryStepAndOverIdleModes) {
 TEST_F(LightingThreadTest, RunsBesideTheDevicesOtherThreads) {
     SetMode(kModeReactiveHueSpread, 4);
     host.light.multiColor = 1;
-    LightingThread live(host, {colours, effects, overlay, effectLock});  // the real clock
+    LightingThread live(host, {colours, effects, overlay, game, effectLock});  // the real clock
     live.Start();
     std::vector<LightListEntry> entries(kKeyPositions);
     entries[3].mode = static_cast<uint8_t>(PerKeyEffect::Breathing);
@@ -203,6 +206,45 @@ TEST_F(LightingThreadTest, StopsPromptlyOnItsSignal) {
     thread.Stop();  // stopping again does nothing
     log.Stop();
     EXPECT_EQ(log.Count("KB灯光线程设定退出"), 2);
+}
+
+TEST_F(LightingThreadTest, AGameEventFlashesOverTheEffectUntilItEnds) {
+    const KeyColour red = GameEffect::ColourOf(GameEvent::Death);
+    for (uint8_t mode : {uint8_t{0}, uint8_t{kModeSpectrum}}) {
+        SCOPED_TRACE(mode);
+        SetMode(mode, 4);
+        thread.RunPass(1000);
+        game.Begin(GameEvent::Death, 1000);
+        const int before = host.frames;
+        // On at once, however long the mode would have slept.
+        EXPECT_LE(thread.RunPass(1001), static_cast<int>(GameEffect::kFlashMs));
+        EXPECT_EQ(colours.Get(0), red);
+        Drive(1002, GameEffect::kFlashMs - 10);
+        EXPECT_EQ(colours.Get(kKeyPositions - 1), red);
+        thread.RunPass(1000 + GameEffect::kFlashMs);
+        EXPECT_EQ(colours.Get(0), KeyColour{});
+        thread.RunPass(1000 + 2 * GameEffect::kFlashMs);
+        EXPECT_EQ(colours.Get(0), red);
+        EXPECT_GT(host.frames, before);
+
+        game.End();
+        const int ended = host.frames;
+        Drive(1000 + 2 * GameEffect::kFlashMs + 1, 500);
+        if (mode == 0) {
+            EXPECT_EQ(host.frames, ended) << "an idle mode draws nothing once the flash is over";
+        } else {
+            EXPECT_NE(colours.Get(0), red) << "the effect draws again";
+        }
+    }
+}
+
+TEST_F(LightingThreadTest, NothingIsDrawnWhileNobodyTakesTheFrames) {
+    SetMode(kModeSpectrum, 4);
+    host.wanted = false;
+    EXPECT_EQ(Drive(1000, 1000), 0);
+    EXPECT_EQ(thread.RunPass(2001), LightingThread::kStandbyMs);
+    host.wanted = true;
+    EXPECT_GT(Drive(2100, 100), 0);
 }
 
 }  // namespace

@@ -124,6 +124,11 @@ void CSetWnd::OnTickChanged() {
     }
 }
 
+void CSetWnd::OnUpdateStatus(uint32_t wParam, uint32_t lParam) {
+    DebugLog::Printf("update status %u %u", wParam, lParam);
+    m_lastUpdateStatus = {wParam, lParam};
+}
+
 void CSetWnd::ShowUpdateStatus(UpdateStatus status) {
     m_status = status;
     const bool checking = status == UpdateStatus::Checking;

@@ -4,8 +4,11 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/windows/WindowContext.h"
@@ -39,6 +42,12 @@ public:
 
     // The main window switched the language: the texts again, and the up-to-date line with them.
     void OnLanguageChanged(const WindowContext& context);
+
+    // An update status another program sent; it changes nothing on the list.
+    void OnUpdateStatus(uint32_t wParam, uint32_t lParam);
+    std::optional<std::pair<uint32_t, uint32_t>> LastUpdateStatus() const {
+        return m_lastUpdateStatus;
+    }
 
     // Stops the check and closes unless a row waits for its download (then false).
     bool RequestClose();
@@ -78,6 +87,7 @@ private:
     std::vector<CUpdateInfoListItemUI*> m_items;
     update::UpdateStatus m_status = update::UpdateStatus::Checking;
     QString m_lastCheckDate;
+    std::optional<std::pair<uint32_t, uint32_t>> m_lastUpdateStatus;
     bool m_closing = false;
 
     static inline QPointer<CSetWnd> s_open;

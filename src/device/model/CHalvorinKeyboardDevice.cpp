@@ -36,7 +36,7 @@ uint32_t Word(const uint8_t* bytes) {
 
 CHalvorinKeyboardDevice::CHalvorinKeyboardDevice(hid::HidBackend& backend)
     : CKeyMappedDevice(hid::DeviceKind::Keyboard, backend),
-      m_lightingThread(*this, {m_keyColours, m_effects, m_overlay, m_effectLock}) {
+      m_lightingThread(*this, {m_keyColours, m_effects, m_overlay, m_game, m_effectLock}) {
     m_profile.SetDefaultPath(DefaultProfilePath());
     m_profile.SetDeviceIndex(0);
 }
@@ -184,7 +184,13 @@ int CHalvorinKeyboardDevice::SetCustomKeyColours(std::span<const int> keys, Rgb 
 void CHalvorinKeyboardDevice::RefreshKeyColours() {
     if (!m_hostLightControl) return;
     CHalvorinUSBDevice::RefreshKeyColours();
-    if (!IsHostColourMode(LightInfo().selectItem) || !m_channel.IsOpen()) return;
+    if (!m_channel.IsOpen()) return;
+    bool gameShown;
+    {
+        std::lock_guard lock(m_effectLock);
+        gameShown = m_game.Shown().has_value();
+    }
+    if (!gameShown && !IsHostColourMode(LightInfo().selectItem)) return;
     KeyboardKeyMap map;
     size_t keyCount;
     {
@@ -216,6 +222,38 @@ void CHalvorinKeyboardDevice::SetAudioLightInfo(const AudioLightRecord& audio) {
     m_profile.SetAudioLightInfo(Word(bytes), Word(bytes + 4), bytes[8]);
     std::lock_guard lock(m_effectLock);
     m_effects.SetAudioLight(audio);
+}
+
+bool CHalvorinKeyboardDevice::AreFramesWanted() const {
+    if (PictureShown()) return true;
+    return m_hostLightControl && (m_gameShown || IsHostColourMode(LightInfo().selectItem));
+}
+
+void CHalvorinKeyboardDevice::ShowGameEvent(GameEvent event) {
+    std::lock_guard lock(m_effectLock);
+    if (!m_game.Shown()) m_coloursBeforeGame = m_keyColours.Snapshot();
+    m_game.Begin(event, SteadyClock::Instance().NowMs());
+    m_gameShown = true;
+}
+
+void CHalvorinKeyboardDevice::EndGameEvent() {
+    {
+        std::lock_guard lock(m_effectLock);
+        if (!m_game.Shown()) return;
+        m_game.End();
+        m_gameShown = false;
+        // A mode that draws by itself draws over them again; one that does not keeps them.
+        m_keyColours.Update([this](std::span<protocol::KeyColour> keys) {
+            std::copy_n(m_coloursBeforeGame.begin(),
+                        std::min(keys.size(), m_coloursBeforeGame.size()), keys.begin());
+        });
+    }
+    RefreshKeyColours();
+}
+
+std::optional<GameEvent> CHalvorinKeyboardDevice::GameEventShown() {
+    std::lock_guard lock(m_effectLock);
+    return m_game.Shown();
 }
 
 void CHalvorinKeyboardDevice::FeedAudioLevels(std::span<const int32_t> levels) {

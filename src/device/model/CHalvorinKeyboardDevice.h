@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "device/model/KeyboardKeyMap.h"
 #include "device/protocol/DeviceInfo.h"
 #include "device/protocol/KeyboardSettingsRecord.h"
+#include "lighting/GameEffect.h"
 #include "lighting/KeyboardEffects.h"
 #include "lighting/LightTables.h"
 #include "lighting/LightingThread.h"
@@ -64,6 +66,12 @@ public:
     // The tab entry pauses the power queries while it switches links.
     void SetPowerQueryPaused(bool paused) { m_powerQueryPaused = paused; }
 
+    // A game's event: every key flashes in its colour, also on a keyboard the host drives the
+    // lighting of, until EndGameEvent puts the colours back.
+    void ShowGameEvent(GameEvent event);
+    void EndGameEvent();
+    std::optional<GameEvent> GameEventShown();
+
     // Restarts the lighting thread (OnConnected does it too).
     void StartLighting() { m_lightingThread.Start(); }
     void StopLighting();
@@ -103,6 +111,8 @@ private:
     bool IsLightingHeld() const override { return m_channel.LightingHold(); }
     LightInfoRecord CurrentLightInfo() const override { return LightInfo(); }
     void OnFrameReady() override { RefreshKeyColours(); }
+    // Also hidden, the frames of the host-coloured modes and of a game event go to the keyboard.
+    bool AreFramesWanted() const override;
 
     // The slot map to use after a key table read; see the definition.
     KeyboardKeyMap RememberedKeyMap(std::span<const uint8_t> table, std::span<const uint8_t> leds,
@@ -127,6 +137,9 @@ private:
     std::atomic<bool> m_powerQueryPaused{false};
     KeyboardEffects m_effects;
     PerKeyOverlay m_overlay;
+    GameEffect m_game;
+    std::atomic<bool> m_gameShown{false};                  // m_game shows an event
+    std::vector<protocol::KeyColour> m_coloursBeforeGame;  // under the effect lock
     LightingThread m_lightingThread;
 };
 

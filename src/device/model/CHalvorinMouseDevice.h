@@ -123,6 +123,8 @@ private:
     bool IsLightingHeld() const override { return m_channel.LightingHold(); }
     LightInfoRecord CurrentLightInfo() const override { return LightInfo(); }
     void OnFrameReady() override { RefreshKeyColours(); }
+    // The preview is never sent to the mouse.
+    bool AreFramesWanted() const override { return PictureShown(); }
 
     // Open, and through the receiver the mouse answers.
     bool LinkUp() { return m_channel.IsOpen() && m_channel.QueryLink(); }

@@ -78,6 +78,13 @@ public:
     // Switching it on tells a keyboard to take its colours from the host.
     int SetHostLightControl(bool on);
     bool HostLightControl() const { return m_hostLightControl; }
+    // Whether the device's page can be seen (the window is not hidden in the tray): effects
+    // that only the page shows are not worked out meanwhile.
+    void SetPictureShown(bool shown) { m_pictureShown = shown; }
+    bool PictureShown() const { return m_pictureShown; }
+    // Whether the user is at the window: it became active, or the pointer entered it.
+    void SetWindowActive(bool active) { m_windowActive = active; }
+    bool WindowActive() const { return m_windowActive; }
 
     // The pages of the two tab controls that function page type shows for this kind.
     static FunctionPages FunctionPagesFor(int type, hid::DeviceKind kind);
@@ -188,6 +195,8 @@ protected:
     // Guards the effect buffers and the per-key overlay; taken before the colour lock.
     std::mutex m_effectLock;
     std::atomic<bool> m_hostLightControl{true};
+    std::atomic<bool> m_windowActive{false};
+    std::atomic<bool> m_pictureShown{true};
     ModeTable m_modes;
     std::vector<std::string> m_lightFileNames;
     std::vector<std::string> m_macroNames;

@@ -64,6 +64,7 @@ private:
     bool IsLightingHeld() const override { return m_channel.LightingHold(); }
     LightInfoRecord CurrentLightInfo() const override;
     void OnFrameReady() override { CHalvorinUSBDevice::RefreshKeyColours(); }
+    bool AreFramesWanted() const override { return PictureShown(); }
 
     void CopyLightIntoMirror(const LightInfoRecord& light);
     void OnNotification(uint16_t usage);

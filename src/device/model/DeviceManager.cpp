@@ -12,6 +12,7 @@
 #include "hid/DiscoveryPass.h"
 #include "hid/HidInterface.h"
 #include "hid/InterfaceTable.h"
+#include "platform/Clock.h"
 #include "platform/DebugLog.h"
 
 namespace vestra {
@@ -92,6 +93,8 @@ void DeviceManager::Start() {
     Stop();
     m_exiting = false;
     m_stop.Consume();
+    // Listening before the first pass, so that nothing arriving during it is missed.
+    m_monitor = m_backend.CreateMonitor();
     m_discovery = std::thread([this] { RunDiscovery(); });
     m_sync.Start();
 }
@@ -101,6 +104,7 @@ void DeviceManager::Stop() {
     if (m_discovery.joinable()) {
         m_stop.Set();
         m_discovery.join();
+        m_monitor.reset();
         DebugLog::Write("所有对象处于激发状态");
     }
     if (m_sync.IsRunning()) {
@@ -181,15 +185,34 @@ bool DeviceManager::IsSyncMember(const CHalvorinUSBDevice& device) const {
 void DeviceManager::RunDiscovery() {
     InterfaceSlots slotTable;
     bool firstPassQueued = false;
+    const SteadyClock& clock = SteadyClock::Instance();
+    uint64_t retryUntilMs = clock.NowMs() + kUnopenableRetryMs;
     while (!m_stop.Wait(0)) {
-        DiscoveryPass(slotTable, firstPassQueued);
-        if (m_stop.Wait(kPassIntervalMs)) break;
+        const bool unopenable = DiscoveryPass(slotTable, firstPassQueued);
+        const NextPass next = WaitForNextPass(unopenable && clock.NowMs() < retryUntilMs);
+        if (next == NextPass::Stopped) break;
+        if (next == NextPass::AfterChange) retryUntilMs = clock.NowMs() + kUnopenableRetryMs;
     }
     DebugLog::Write("抓取设备线程设定退出");
 }
 
-void DeviceManager::DiscoveryPass(InterfaceSlots& slotTable, bool& firstPassQueued) {
+DeviceManager::NextPass DeviceManager::WaitForNextPass(bool retryUnopenable) {
+    if (!m_monitor) return m_stop.Wait(kPassIntervalMs) ? NextPass::Stopped : NextPass::Again;
+    using WaitResult = hid::HotplugMonitor::WaitResult;
+    switch (m_monitor->Wait(retryUnopenable ? kPassIntervalMs : -1, m_stop.Fd())) {
+        case WaitResult::Stopped:
+            return NextPass::Stopped;
+        case WaitResult::Changed:
+            return NextPass::AfterChange;
+        case WaitResult::TimedOut:
+            break;
+    }
+    return NextPass::Again;
+}
+
+bool DeviceManager::DiscoveryPass(InterfaceSlots& slotTable, bool& firstPassQueued) {
     std::vector<Event> events;
+    bool unopenable = false;
     // Enumerating is only worth it while some slot can still be claimed.
     if (slotTable.AnyFree()) {
         const InterfaceSlots before = slotTable;
@@ -198,6 +221,7 @@ void DeviceManager::DiscoveryPass(InterfaceSlots& slotTable, bool& firstPassQueu
         // A failed enumeration is tried again next pass: open devices keep working, and
         // arrivals are seen once the machine lists its interfaces again.
         if (!found.enumerated) DebugLog::Write("HID enumeration failed");
+        unopenable = !found.unopenable.empty();
         // Each arrival is handled against the slotTable as they were right after its own claim,
         // so that a cable and a receiver found in one pass attach one after the other.
         InterfaceSlots running = before;
@@ -223,6 +247,7 @@ void DeviceManager::DiscoveryPass(InterfaceSlots& slotTable, bool& firstPassQueu
         events.push_back({EventType::Removed, slot, slotTable});
     }
     if (!events.empty()) Queue(std::move(events));
+    return unopenable;
 }
 
 void DeviceManager::Queue(std::vector<Event> events) {

@@ -31,7 +31,12 @@ public:
     using DeviceFactory =
         std::function<std::unique_ptr<CHalvorinUSBDevice>(hid::DeviceKind, hid::HidBackend&)>;
 
+    // Between passes where nothing announces interfaces coming and going; and between the
+    // passes that try again a node that could not be opened yet.
     static constexpr int kPassIntervalMs = 100;
+    // How long after an arrival a node that refuses to open is tried again: its access rule
+    // may not have been applied yet.
+    static constexpr int kUnopenableRetryMs = 5000;
     // How long after a connection the owner reads the device (the tab's connection timer).
     static constexpr int kConnectDelayMs = 500;
     // The period of the tab's link poll while the device is on its receiver.
@@ -49,7 +54,8 @@ public:
 
     // Makes the device objects the window always has (mouse and keyboard), without events.
     void CreateInitialDevices();
-    // Starts the discovery and synchronised lighting threads.
+    // Starts the discovery and synchronised lighting threads. Discovery passes run when the
+    // backend's monitor hears an interface come or go, or every pass interval without one.
     void Start();
     // Signals both threads and waits for them; each ends within one step. Queued events are
     // dropped. The device objects stay until the manager is destroyed.
@@ -92,7 +98,10 @@ private:
 
     // Discovery thread.
     void RunDiscovery();
-    void DiscoveryPass(hid::InterfaceSlots& slotTable, bool& firstPassQueued);
+    // True when a candidate could not be opened.
+    bool DiscoveryPass(hid::InterfaceSlots& slotTable, bool& firstPassQueued);
+    enum class NextPass { Stopped, AfterChange, Again };
+    NextPass WaitForNextPass(bool retryUnopenable);
     void Queue(std::vector<Event> events);
 
     // Owner's thread.
@@ -128,6 +137,7 @@ private:
 
     std::atomic<bool> m_exiting{false};
     StopEvent m_stop;
+    std::unique_ptr<hid::HotplugMonitor> m_monitor;  // null: a pass every pass interval
     std::thread m_discovery;
     SyncLighting m_sync;
 };

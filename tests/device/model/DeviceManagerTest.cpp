@@ -2,10 +2,12 @@
 // The device manager against the emulated products: arrivals, departures and link switches.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "device/model/CHalvorinHS6533Device.h"
@@ -63,6 +65,17 @@ private:
     std::vector<std::string> m_events;
 };
 
+// Handles the manager's events while waiting holds; false after a few seconds of it.
+bool HandleEventsWhile(DeviceManager& manager, const std::function<bool()>& waiting) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (waiting()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        manager.WaitForEvents(20);
+        manager.ProcessEvents();
+    }
+    return true;
+}
+
 class DeviceManagerTest : public ::testing::Test {
 protected:
     // Handles events until the observer has seen `event`; false after a few seconds without.
@@ -70,13 +83,7 @@ protected:
         return PumpWhile([&] { return !m_observer.Saw(event); });
     }
     bool PumpWhile(const std::function<bool()>& waiting) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (waiting()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            m_manager.WaitForEvents(20);
-            m_manager.ProcessEvents();
-        }
-        return true;
+        return HandleEventsWhile(m_manager, waiting);
     }
     // Lets a few discovery passes run and handles what they queued.
     void Settle() {
@@ -258,6 +265,136 @@ TEST_F(DeviceManagerTest, SynchronisedColourReachesMemberDevices) {
     EXPECT_TRUE(PumpWhile([&] { return !steadyColour(); }));
     m_manager.SetSyncMember(keyboard, false);
     EXPECT_FALSE(keyboard.Channel().LightingHold());
+}
+
+// --- Passes driven by a monitor ---
+
+// Announces a change whenever the test says so, and only then.
+class FakeMonitor final : public hid::HotplugMonitor {
+public:
+    explicit FakeMonitor(std::shared_ptr<StopEvent> announced)
+        : m_announced(std::move(announced)) {}
+
+protected:
+    int Fd() const override { return m_announced->Fd(); }
+    void Drain() override { m_announced->Consume(); }
+
+private:
+    std::shared_ptr<StopEvent> m_announced;
+};
+
+// The emulated products behind a monitor of the test's own (or none), counting the passes (each
+// enumerates: nothing here fills every slot) and refusing a number of opens as a node does
+// before its access rule is applied.
+class CountingBackend final : public hid::HidBackend {
+public:
+    CountingBackend(hid::HidBackend& products, bool withMonitor)
+        : m_products(products), m_withMonitor(withMonitor) {}
+
+    bool Enumerate(std::vector<std::string>& paths) override {
+        ++m_passes;
+        return m_products.Enumerate(paths);
+    }
+    std::shared_ptr<hid::HidDevice> Open(const std::string& path, hid::HidAccess access,
+                                         hid::HidSharing sharing) override {
+        if (m_refusals > 0) {
+            --m_refusals;
+            return nullptr;
+        }
+        return m_products.Open(path, access, sharing);
+    }
+    std::unique_ptr<hid::HotplugMonitor> CreateMonitor() override {
+        if (!m_withMonitor) return nullptr;
+        return std::make_unique<FakeMonitor>(m_announced);
+    }
+
+    void Announce() { m_announced->Set(); }
+    void RefuseOpens(int count) { m_refusals = count; }
+    int Passes() const { return m_passes; }
+
+private:
+    hid::HidBackend& m_products;
+    bool m_withMonitor;
+    std::shared_ptr<StopEvent> m_announced = std::make_shared<StopEvent>();
+    std::atomic<int> m_passes{0};
+    std::atomic<int> m_refusals{0};
+};
+
+class DiscoveryMonitorTest : public ::testing::Test {
+protected:
+    bool PumpUntil(const std::string& event) {
+        return HandleEventsWhile(m_manager, [&] { return !m_observer.Saw(event); });
+    }
+    // Handles events for a few pass intervals.
+    void Idle() {
+        const auto until = std::chrono::steady_clock::now() +
+                           std::chrono::milliseconds(5 * DeviceManager::kPassIntervalMs);
+        while (std::chrono::steady_clock::now() < until) {
+            m_manager.WaitForEvents(20);
+            m_manager.ProcessEvents();
+        }
+    }
+
+    test::ScopedDataHome m_home;
+    std::shared_ptr<emulator::EmulatedHidBackend> m_products =
+        emulator::EmulatedHidBackend::Create();
+    CountingBackend m_backend{*m_products, true};
+    RecordingObserver m_observer;
+    DeviceManager m_manager{m_observer, m_backend};
+};
+
+TEST_F(DiscoveryMonitorTest, PassesRunOnlyWhenTheMonitorAnnouncesAChange) {
+    m_manager.Start();
+    ASSERT_TRUE(PumpUntil("first-pass"));
+    Idle();
+    EXPECT_EQ(m_backend.Passes(), 1);
+
+    // Plugged in, but not announced yet: nobody looks.
+    m_products->Plug(Product::Keyboard);
+    Idle();
+    EXPECT_EQ(m_backend.Passes(), 1);
+    EXPECT_FALSE(m_observer.Saw("attached keyboard cable"));
+
+    m_backend.Announce();
+    ASSERT_TRUE(PumpUntil("attached keyboard cable"));
+    Idle();
+    EXPECT_EQ(m_backend.Passes(), 2);
+
+    m_products->Unplug(Product::Keyboard);
+    m_backend.Announce();
+    ASSERT_TRUE(PumpUntil("removed keyboard"));
+    EXPECT_EQ(m_backend.Passes(), 3);
+}
+
+TEST_F(DiscoveryMonitorTest, ANodeThatRefusesToOpenIsTriedAgainAfterItsArrival) {
+    m_manager.Start();
+    ASSERT_TRUE(PumpUntil("first-pass"));
+    // The keyboard's three collections refuse the probes of a few passes.
+    m_backend.RefuseOpens(7);
+    m_products->Plug(Product::Keyboard);
+    m_backend.Announce();
+    ASSERT_TRUE(PumpUntil("attached keyboard cable"));
+    EXPECT_GT(m_backend.Passes(), 2);
+    // Once everything opened, the passes stop again.
+    Idle();
+    const int passes = m_backend.Passes();
+    Idle();
+    EXPECT_EQ(m_backend.Passes(), passes);
+}
+
+TEST(DiscoveryWithoutMonitorTest, PassesRepeatEveryPassInterval) {
+    test::ScopedDataHome home;
+    std::shared_ptr<emulator::EmulatedHidBackend> products = emulator::EmulatedHidBackend::Create();
+    CountingBackend backend(*products, false);
+    RecordingObserver observer;
+    DeviceManager manager(observer, backend);
+    manager.Start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10 * DeviceManager::kPassIntervalMs));
+    EXPECT_GE(backend.Passes(), 5);
+    // Found by a pass of its own, with nothing announced.
+    products->Plug(Product::Keyboard);
+    EXPECT_TRUE(
+        HandleEventsWhile(manager, [&] { return !observer.Saw("attached keyboard cable"); }));
 }
 
 }  // namespace
