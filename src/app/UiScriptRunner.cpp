@@ -5,6 +5,7 @@
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include "app/CMainWnd.h"
 #include "app/DeviceStrip.h"
 #include "app/pages/DevicePage.h"
+#include "app/pages/InputHook.h"
 #include "ui/FileDialogs.h"
 
 namespace vestra::app {
@@ -94,16 +96,24 @@ std::optional<QString> PropertyOf(QWidget* control, const QString& property) {
     return std::nullopt;
 }
 
+// "down" or "up" of a key or button stroke; nothing for anything else.
+std::optional<bool> Stroke(const QString& word) {
+    if (word == QLatin1String("down")) return true;
+    if (word == QLatin1String("up")) return false;
+    return std::nullopt;
+}
+
 }  // namespace
 
 // One row per verb: what it is called, how many operands it takes, and what it does. A new
 // verb is a new row and its handler.
 const UiScriptRunner::Verb UiScriptRunner::kVerbs[] = {
-    {{"tab", 1}, &UiScriptRunner::Tab},   {{"click", 1}, &UiScriptRunner::Click},
-    {{"set", 2}, &UiScriptRunner::Set},   {{"key", 2}, &UiScriptRunner::Key},
-    {{"wait", 1}, &UiScriptRunner::Wait}, {{"expect", 3}, &UiScriptRunner::Expect},
-    {{"shot", 1}, &UiScriptRunner::Shot}, {{"file", 1}, &UiScriptRunner::File},
-    {{"quit", 0}, &UiScriptRunner::Quit},
+    {{"tab", 1}, &UiScriptRunner::Tab},       {{"click", 1}, &UiScriptRunner::Click},
+    {{"set", 2}, &UiScriptRunner::Set},       {{"key", 2}, &UiScriptRunner::Key},
+    {{"wait", 1}, &UiScriptRunner::Wait},     {{"expect", 3}, &UiScriptRunner::Expect},
+    {{"shot", 1}, &UiScriptRunner::Shot},     {{"file", 1}, &UiScriptRunner::File},
+    {{"quit", 0}, &UiScriptRunner::Quit},     {{"record", 1}, &UiScriptRunner::Record},
+    {{"button", 2}, &UiScriptRunner::Button},
 };
 
 std::span<const UiVerbShape> UiScriptRunner::Verbs() {
@@ -249,6 +259,13 @@ QString UiScriptRunner::Set(const QStringList& operands) {
 }
 
 QString UiScriptRunner::Key(const QStringList& operands) {
+    // "key A down" / "key A up": a key of the keyboard itself, by its name, through the same
+    // path as real input (the recorder's hook); otherwise a key press delivered to a control.
+    if (const std::optional<bool> down = Stroke(operands[1])) {
+        if (!InputHook::Instance().FeedKeyNamed(operands[0].toStdString(), *down))
+            return "no key is called " + Quoted(operands[0]);
+        return {};
+    }
     QWidget* control = FindControl(operands[0]);
     if (QString why = Unreachable(control, operands[0]); !why.isEmpty()) return why;
     const QKeySequence sequence(operands[1], QKeySequence::PortableText);
@@ -270,6 +287,30 @@ QString UiScriptRunner::Key(const QStringList& operands) {
     QCoreApplication::sendEvent(control, &press);
     QCoreApplication::sendEvent(control, &release);
     return {};
+}
+
+QString UiScriptRunner::Record(const QStringList& operands) {
+    // What the macro editor's record and stop buttons do, with the modes the editor shows.
+    const char* button = operands[0] == "start"  ? "macro_btn_starredio"
+                         : operands[0] == "stop" ? "macro_btn_stopredio"
+                                                 : nullptr;
+    if (!button) return "record takes start or stop";
+    return Click({QString::fromLatin1(button)});
+}
+
+QString UiScriptRunner::Button(const QStringList& operands) {
+    static const std::pair<const char*, Qt::MouseButton> kButtons[] = {
+        {"left", Qt::LeftButton}, {"right", Qt::RightButton},     {"middle", Qt::MiddleButton},
+        {"back", Qt::BackButton}, {"forward", Qt::ForwardButton},
+    };
+    const std::optional<bool> down = Stroke(operands[1]);
+    if (!down) return "button takes down or up after the button's name";
+    for (const auto& [name, button] : kButtons) {
+        if (operands[0] != QLatin1String(name)) continue;
+        InputHook::Instance().FeedButton(button, *down, QCursor::pos());
+        return {};
+    }
+    return "button takes left, right, middle, back or forward";
 }
 
 QString UiScriptRunner::Wait(const QStringList& operands) {

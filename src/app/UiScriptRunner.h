@@ -56,6 +56,8 @@ private:
     QString Click(const QStringList& operands);
     QString Set(const QStringList& operands);
     QString Key(const QStringList& operands);
+    QString Record(const QStringList& operands);
+    QString Button(const QStringList& operands);
     QString Wait(const QStringList& operands);
     QString Expect(const QStringList& operands);
     QString Shot(const QStringList& operands);
