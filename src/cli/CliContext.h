@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hid/DeviceLock.h"
+
 namespace vestra::cli {
 
 struct CliOptions {
@@ -25,6 +27,8 @@ struct CliContext {
     // takes one), wherever they were given; the global options are taken out.
     std::vector<std::string> args;
     std::string_view usage;  // the command's usage text
+    // The devices this command opened, held until it ends.
+    mutable std::vector<hid::DeviceLock> deviceLocks;
 
     // Prints a JSON document on standard output in the indented form.
     void PrintJson(const Json::Value& value) const;

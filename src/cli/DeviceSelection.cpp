@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "hid/DeviceLock.h"
 #include "hid/DiscoveryPass.h"
 #include "hid/HidInterface.h"
 #include "hid/InterfaceSlots.h"
@@ -188,6 +190,13 @@ std::optional<SelectedDevice> SelectDevice(const CliContext& context, int& exitC
 bool OpenChannel(const CliContext& context, const SelectedDevice& device,
                  protocol::DeviceChannel& channel) {
     const protocol::Link link = device.receiver ? protocol::Link::Receiver : protocol::Link::Cable;
+    hid::DeviceLock lock(device.entry.devicePath);
+    if (!lock.Held()) {
+        context.PrintError("the " + DeviceTitle(device) + " is in use by " + lock.Holder() +
+                           "; one program at a time configures a device");
+        return false;
+    }
+    context.deviceLocks.push_back(std::move(lock));
     if (!channel.Attach(link, device.entry.devicePath)) {
         context.PrintError("cannot open " + DeviceTitle(device) + " at " + device.entry.devicePath);
         return false;

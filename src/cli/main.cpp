@@ -67,7 +67,11 @@ int main(int argc, char** argv) {
     std::optional<vestra::emulator::DemoSetup> demo;
     if (context.options.demo) {
         std::string warning, error;
-        demo.emplace();
+        // watch holds its devices for as long as it runs; like the window, it takes the demo
+        // folder only to load and save, so commands for other devices run meanwhile.
+        demo.emplace(line.command->run == vestra::cli::RunWatch
+                         ? vestra::emulator::DemoSetup::LockSpan::LoadAndSave
+                         : vestra::emulator::DemoSetup::LockSpan::StartToFinish);
         if (!demo->Start(context.options.demoProducts, warning, error)) {
             context.PrintError(error);
             return 2;
@@ -75,6 +79,9 @@ int main(int argc, char** argv) {
         if (!warning.empty()) context.PrintError(warning);
     }
     int result = line.command->run(context);
+    // Before the demo state is saved: the next command may open the device as soon as the
+    // state is there.
+    context.deviceLocks.clear();
     if (demo) {
         std::string error;
         if (!demo->Finish(error)) {
