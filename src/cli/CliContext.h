@@ -18,7 +18,10 @@ struct CliOptions {
     std::string device;                     // --device SEL
     bool json = false;
     bool trace = false;
+    bool direct = false;  // --direct: open the device here, not through a running vestra
 };
+
+class RunningProgram;
 
 struct CliContext {
     CliOptions options;
@@ -29,6 +32,8 @@ struct CliContext {
     std::string_view usage;  // the command's usage text
     // The devices this command opened, held until it ends.
     mutable std::vector<hid::DeviceLock> deviceLocks;
+    // The running vestra the command is carried out in; null in vestractl.
+    RunningProgram* program = nullptr;
 
     // Prints a JSON document on standard output in the indented form.
     void PrintJson(const Json::Value& value) const;
