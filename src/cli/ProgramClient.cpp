@@ -33,13 +33,16 @@ bool SessionBusAvailable() {
 
 std::optional<CommandOutput> RunThroughProgram(const std::vector<std::string>& arguments) {
     if (!SessionBusAvailable()) return std::nullopt;
-    // QtDBus runs its connections on a thread of the application object's.
+    // vestractl's standard error is part of its interface: Qt's own warnings stay out of it.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    // QtDBus runs its connections on a thread of the application object's, which stays until
+    // the process ends: the bus thread may still be winding down after the reply.
     static int argc = 1;
     static char name[] = "vestractl";
     static char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
+    static QCoreApplication* application = new QCoreApplication(argc, argv);
     QDBusConnection connection = QDBusConnection::sessionBus();
-    if (!connection.isConnected()) return std::nullopt;
+    if (!application || !connection.isConnected()) return std::nullopt;
 
     QStringList words;
     for (const std::string& argument : arguments) words.append(QString::fromStdString(argument));
