@@ -15,6 +15,7 @@
 
 #include "app/AppOptions.h"
 #include "app/CMainWnd.h"
+#include "app/CommandLink.h"
 #include "app/CompanionLink.h"
 #include "app/DeviceStrip.h"
 #include "app/SingleInstance.h"
@@ -204,6 +205,10 @@ int RunApplication(int argc, char** argv) {
         // Companion programs on the session bus, and the audio lighting's own capture.
         CompanionLink companions(window);
         companions.Start();
+        // vestractl's device commands, carried out on the window's devices; only while this
+        // program holds the bus name, so that vestractl never reaches a copy that is leaving.
+        CommandLink commands(window, demo ? &demo->Backend() : nullptr);
+        if (companions.Bus().IsStarted()) commands.Start();
         QObject::connect(&instance, &SingleInstance::Woken, &window, [&window] {
             DebugLog::Write("软件标示 woken by another copy");
             window.RestoreAndRaise();

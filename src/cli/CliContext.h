@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hid/DeviceLock.h"
+
 namespace vestra::cli {
 
 struct CliOptions {
@@ -16,7 +18,10 @@ struct CliOptions {
     std::string device;                     // --device SEL
     bool json = false;
     bool trace = false;
+    bool direct = false;  // --direct: open the device here, not through a running vestra
 };
+
+class RunningProgram;
 
 struct CliContext {
     CliOptions options;
@@ -25,6 +30,10 @@ struct CliContext {
     // takes one), wherever they were given; the global options are taken out.
     std::vector<std::string> args;
     std::string_view usage;  // the command's usage text
+    // The devices this command opened, held until it ends.
+    mutable std::vector<hid::DeviceLock> deviceLocks;
+    // The running vestra the command is carried out in; null in vestractl.
+    RunningProgram* program = nullptr;
 
     // Prints a JSON document on standard output in the indented form.
     void PrintJson(const Json::Value& value) const;

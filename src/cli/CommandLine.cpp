@@ -68,7 +68,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, CliConte
             };
             const CommandOption* own = FindOption(line.command, name);
             const bool global = name == "--json" || name == "--trace" || name == "--demo" ||
-                                name == "--help" || name == "--version" || name == "--device";
+                                name == "--help" || name == "--version" || name == "--device" ||
+                                name == "--direct";
             if (!global && !own) return refuse("unknown option " + name);
             const bool takesValue =
                 name == "--device" || (own && own->value == OptionValue::Required);
@@ -79,6 +80,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, CliConte
                 options.json = true;
             } else if (name == "--trace") {
                 options.trace = true;
+            } else if (name == "--direct") {
+                options.direct = true;
             } else if (name == "--demo") {
                 options.demo = true;
                 options.demoProducts = SplitComma(inlineValue);

@@ -36,6 +36,7 @@ const CommandEntry* FindCommand(std::string_view name);
 
 // The commands, each in its own file.
 int RunList(CliContext& context);
+int RunStatus(CliContext& context);
 int RunInfo(CliContext& context);
 int RunSettings(CliContext& context);
 int RunProfile(CliContext& context);

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "hid/DeviceLock.h"
 #include "hid/DiscoveryPass.h"
 #include "hid/HidInterface.h"
 #include "hid/InterfaceSlots.h"
@@ -81,6 +83,35 @@ std::string ListOf(const std::vector<SelectedDevice>& devices) {
 
 }  // namespace
 
+void KeepNamedDemoProducts(const CliContext& context, const hid::InterfaceSlots& slots,
+                           std::vector<size_t>& claimed) {
+    const std::vector<std::string>& named = context.options.demoProducts;
+    if (!context.program || !context.options.demo || named.empty()) return;
+    std::erase_if(claimed, [&](size_t slot) {
+        const hid::ProductCode code = slots.At(slot).productCode;
+        const std::optional<DeviceKind> kind = hid::KindOf(code);
+        if (!kind) return true;
+        const std::string product =
+            std::string(KindWord(*kind)) + (hid::IsReceiver(code) ? "-receiver" : "");
+        return std::find(named.begin(), named.end(), product) == named.end();
+    });
+}
+
+std::optional<std::vector<SelectedDevice>> ConnectedDevices(const CliContext& context,
+                                                            int& exitCode) {
+    hid::InterfaceSlots slots;
+    hid::HidInterface probe;
+    hid::DiscoveryResult found = hid::RunDiscoveryPass(slots, probe);
+    if (!found.enumerated) {
+        context.PrintError("cannot list the HID interfaces of this machine");
+        exitCode = 1;
+        return std::nullopt;
+    }
+    std::sort(found.claimed.begin(), found.claimed.end());
+    KeepNamedDemoProducts(context, slots, found.claimed);
+    return CommandableDevices(slots, found.claimed);
+}
+
 const char* KindWord(DeviceKind kind) {
     switch (kind) {
         case DeviceKind::Keyboard:
@@ -139,6 +170,7 @@ std::optional<SelectedDevice> SelectDevice(const CliContext& context, int& exitC
         return std::nullopt;
     }
     std::sort(found.claimed.begin(), found.claimed.end());
+    KeepNamedDemoProducts(context, slots, found.claimed);
     std::vector<SelectedDevice> devices = CommandableDevices(slots, found.claimed);
     exitCode = 1;
 
@@ -188,6 +220,13 @@ std::optional<SelectedDevice> SelectDevice(const CliContext& context, int& exitC
 bool OpenChannel(const CliContext& context, const SelectedDevice& device,
                  protocol::DeviceChannel& channel) {
     const protocol::Link link = device.receiver ? protocol::Link::Receiver : protocol::Link::Cable;
+    hid::DeviceLock lock(device.entry.devicePath);
+    if (!lock.Held()) {
+        context.PrintError("the " + DeviceTitle(device) + " is in use by " + lock.Holder() +
+                           "; one program at a time configures a device");
+        return false;
+    }
+    context.deviceLocks.push_back(std::move(lock));
     if (!channel.Attach(link, device.entry.devicePath)) {
         context.PrintError("cannot open " + DeviceTitle(device) + " at " + device.entry.devicePath);
         return false;

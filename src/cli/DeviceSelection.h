@@ -9,11 +9,13 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cli/CliContext.h"
 #include "device/protocol/DeviceChannel.h"
 #include "hid/DeviceKind.h"
 #include "hid/InterfaceEntry.h"
+#include "hid/InterfaceSlots.h"
 
 namespace vestra::cli {
 
@@ -31,6 +33,17 @@ const char* KindWord(hid::DeviceKind kind);
 // taken; several are an error that lists them. Prints the error and sets exitCode (1 nothing
 // usable, 2 bad or ambiguous selection) when nothing is selected.
 std::optional<SelectedDevice> SelectDevice(const CliContext& context, int& exitCode);
+
+// The configuration interfaces of the supported products present, a product over its cable
+// before the same product over its receiver. Prints the error and sets exitCode when the
+// machine's HID interfaces cannot be listed.
+std::optional<std::vector<SelectedDevice>> ConnectedDevices(const CliContext& context,
+                                                            int& exitCode);
+
+// In a running vestra with more emulated products than a `--demo=LIST` command names: keeps
+// the claimed slots of the named products, as a vestractl that plugged in only those sees.
+void KeepNamedDemoProducts(const CliContext& context, const hid::InterfaceSlots& slots,
+                           std::vector<size_t>& claimed);
 
 // Opens the device's handle into the channel as the device manager does; through a receiver it
 // also waits for the device to answer. Prints the error when it fails.

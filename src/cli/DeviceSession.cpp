@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cli/RunningProgram.h"
 #include "hid/InterfaceTable.h"
 
 namespace vestra::cli {
@@ -35,6 +36,25 @@ bool OpenDeviceObject(const CliContext& context, const SelectedDevice& selected,
     }
     device.SetIdentity(identity);
     return OpenChannel(context, selected, device.Channel());
+}
+
+CHalvorinUSBDevice* ProgramDevice(const CliContext& context, const SelectedDevice& selected) {
+    if (!context.program) return nullptr;
+    CHalvorinUSBDevice* device = context.program->OpenDevice(selected);
+    if (!device) {
+        context.PrintError("vestra has not opened the " + DeviceTitle(selected) +
+                           " (yet); try again in a moment");
+    }
+    return device;
+}
+
+protocol::DeviceChannel* CommandChannel(const CliContext& context, const SelectedDevice& selected,
+                                        protocol::DeviceChannel& own) {
+    if (context.program) {
+        CHalvorinUSBDevice* device = ProgramDevice(context, selected);
+        return device ? &device->Channel() : nullptr;
+    }
+    return OpenChannel(context, selected, own) ? &own : nullptr;
 }
 
 bool ReportSaved(const CliContext& context, const CHalvorinUSBDevice& device,

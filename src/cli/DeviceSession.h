@@ -24,6 +24,16 @@ std::optional<SelectedDevice> SelectDeviceOf(const CliContext& context, std::str
 bool OpenDeviceObject(const CliContext& context, const SelectedDevice& selected,
                       CHalvorinUSBDevice& device);
 
+// In a running vestra: its device object for the selected product and link (the command goes
+// through it and the window shows the change); null, with the error printed, when the window
+// has not opened it. Null without an error in vestractl.
+CHalvorinUSBDevice* ProgramDevice(const CliContext& context, const SelectedDevice& selected);
+
+// The channel a command talks through: the running vestra's device's, else own opened on the
+// selected device. Null, with the error printed, when neither is open.
+protocol::DeviceChannel* CommandChannel(const CliContext& context, const SelectedDevice& selected,
+                                        protocol::DeviceChannel& own);
+
 // False, with the error printed, when the device's profile could not be saved during the
 // command: which file and why, and that the device was not sent the change.
 bool ReportSaved(const CliContext& context, const CHalvorinUSBDevice& device, hid::DeviceKind kind);

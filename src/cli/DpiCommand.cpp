@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include <cstdio>
+#include <iomanip>
+#include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "cli/CommandTable.h"
@@ -43,13 +45,15 @@ int Print(const CliContext& context, const MouseSession& session, std::optional<
         context.PrintJson(root);
         return 0;
     }
-    std::printf("stage  DPI    enabled  colour\n");
+    std::cout << "stage  DPI    enabled  colour\n";
     for (const Json::Value& stage : stages) {
-        std::printf("%s%-4d  %-6s %-8s %s\n", stage["selected"].asBool() ? "*" : " ",
-                    stage["stage"].asInt(), stage["dpi"].asCString(),
-                    stage["enabled"].asBool() ? "yes" : "no", stage["color"].asCString());
+        std::ostringstream line;
+        line << (stage["selected"].asBool() ? "*" : " ") << std::left << std::setw(4)
+             << stage["stage"].asInt() << "  " << std::setw(6) << stage["dpi"].asString() << ' '
+             << std::setw(8) << (stage["enabled"].asBool() ? "yes" : "no") << ' '
+             << stage["color"].asString() << '\n';
+        std::cout << line.str();
     }
-    std::fflush(stdout);
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "audio/SimulatedAudioLibrary.h"
 #include "cli/CommandTable.h"
 #include "cli/DeviceSelection.h"
+#include "cli/DeviceSession.h"
 #include "cli/NumberArgument.h"
 #include "cli/RecordFields.h"
 #include "device/model/CHalvorinHS6533Device.h"
@@ -33,7 +34,8 @@ struct HeadsetSession {
     SelectedDevice selected;
     std::unique_ptr<audio::AudioConfigLibrary> library;
     audio::SimulatedAudioLibrary* demoLibrary = nullptr;
-    std::unique_ptr<CHalvorinHS6533Device> headset;  // uses library: destroyed first
+    std::unique_ptr<CHalvorinHS6533Device> owned;  // uses library: destroyed first
+    CHalvorinHS6533Device* headset = nullptr;      // owned, or the running vestra's
 };
 
 std::unique_ptr<HeadsetSession> OpenHeadset(const CliContext& context, int& exitCode) {
@@ -47,6 +49,12 @@ std::unique_ptr<HeadsetSession> OpenHeadset(const CliContext& context, int& exit
     }
     auto session = std::make_unique<HeadsetSession>();
     session->selected = *selected;
+    if (context.program) {
+        // The window's headset, with the window's audio library.
+        session->headset = dynamic_cast<CHalvorinHS6533Device*>(ProgramDevice(context, *selected));
+        if (!session->headset) exitCode = 1;
+        return session->headset ? std::move(session) : nullptr;
+    }
     if (context.options.demo) {
         auto simulated = std::make_unique<audio::SimulatedAudioLibrary>();
         DemoAudioState::Load(*simulated);
@@ -55,8 +63,9 @@ std::unique_ptr<HeadsetSession> OpenHeadset(const CliContext& context, int& exit
     } else {
         session->library = audio::HeadsetAudioLibrary::ForHeadset();
     }
-    session->headset =
+    session->owned =
         std::make_unique<CHalvorinHS6533Device>(hid::HidBackend::Default(), session->library.get());
+    session->headset = session->owned.get();
     CHalvorinHS6533Device& headset = *session->headset;
     headset.SetIdentity(selected->entry);
     // The audio half works without the HID channel; a channel that does not open is reported

@@ -3,6 +3,7 @@
 
 #include "cli/CommandTable.h"
 #include "cli/DeviceSelection.h"
+#include "cli/DeviceSession.h"
 #include "cli/PowerFields.h"
 #include "cli/RecordFields.h"
 #include "device/protocol/DeviceChannel.h"
@@ -45,8 +46,10 @@ int RunInfo(CliContext& context) {
     int exitCode = 0;
     std::optional<SelectedDevice> device = SelectDevice(context, exitCode);
     if (!device) return exitCode;
-    DeviceChannel channel;
-    if (!OpenChannel(context, *device, channel)) return 1;
+    DeviceChannel own;
+    DeviceChannel* opened = CommandChannel(context, *device, own);
+    if (!opened) return 1;
+    DeviceChannel& channel = *opened;
 
     exitCode = 0;
     Json::Value root(Json::objectValue);

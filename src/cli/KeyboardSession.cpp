@@ -15,12 +15,22 @@ std::unique_ptr<KeyboardSession> OpenKeyboard(const CliContext& context,
                                               const SelectedDevice& selected, int& exitCode) {
     auto session = std::make_unique<KeyboardSession>();
     session->selected = selected;
-    session->keyboard = std::make_unique<CHalvorinKeyboardDevice>();
-    CHalvorinKeyboardDevice& keyboard = *session->keyboard;
-    if (!OpenDeviceObject(context, selected, keyboard)) {
+    if (context.program) {
+        // The window's keyboard, read again below as a command reads it: the window may not
+        // have read it yet, and the command starts from what the device and the files hold.
+        session->keyboard =
+            dynamic_cast<CHalvorinKeyboardDevice*>(ProgramDevice(context, selected));
+    } else {
+        session->owned = std::make_unique<CHalvorinKeyboardDevice>();
+        if (OpenDeviceObject(context, selected, *session->owned)) {
+            session->keyboard = session->owned.get();
+        }
+    }
+    if (!session->keyboard) {
         exitCode = 1;
         return nullptr;
     }
+    CHalvorinKeyboardDevice& keyboard = *session->keyboard;
     const int result = keyboard.ReadKeyTables();
     if (result != protocol::RESULT_OK) {
         context.PrintError("cannot read the keyboard's key table: " +

@@ -14,7 +14,8 @@ namespace vestra::cli {
 
 struct KeyboardSession {
     SelectedDevice selected;
-    std::unique_ptr<CHalvorinKeyboardDevice> keyboard;
+    CHalvorinKeyboardDevice* keyboard = nullptr;  // owned, or the running vestra's
+    std::unique_ptr<CHalvorinKeyboardDevice> owned;
 };
 
 // Selects the device (--device), refuses other kinds for the command `what`, opens the

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <array>
+#include <iomanip>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "cli/CommandTable.h"
@@ -109,17 +111,18 @@ Json::Value KeyJson(const Session& session, const DeviceTable& table, size_t pos
 void PrintKey(const Json::Value& key, const char* kind) {
     std::string name = key["name"].asString();
     if (name.empty()) name = "-";
-    std::printf("%4u  %-14s %-24s", key["position"].asUInt(), name.c_str(),
-                key["function"].asCString());
+    std::ostringstream line;
+    line << std::setw(4) << key["position"].asUInt() << "  " << std::left << std::setw(14) << name
+         << ' ' << std::setw(24) << key["function"].asString() << std::right;
     if (key["slot"].isNull()) {
-        std::printf("  (no such key on this %s)\n", kind);
+        std::cout << line.str() << "  (no such key on this " << kind << ")\n";
         return;
     }
-    std::printf("  slot %3u", key["slot"].asUInt());
+    line << "  slot " << std::setw(3) << key["slot"].asUInt();
     if (key["device"].asString() != key["function"].asString() && !key["isDefault"].asBool()) {
-        std::printf("  %s has %s", kind, key["device"].asCString());
+        line << "  " << kind << " has " << key["device"].asString();
     }
-    std::printf("\n");
+    std::cout << line.str() << '\n';
 }
 
 template <typename Session>
@@ -147,7 +150,6 @@ int Get(const CliContext& context, Session& session, std::optional<size_t> only)
         return 0;
     }
     for (const Json::Value& key : keys) PrintKey(key, kind);
-    std::fflush(stdout);
     return 0;
 }
 

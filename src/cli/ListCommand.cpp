@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/CommandTable.h"
+#include "cli/DeviceSelection.h"
 #include "hid/DiscoveryPass.h"
 #include "hid/HidInterface.h"
 #include "hid/InterfaceSlots.h"
@@ -93,6 +94,7 @@ int RunList(CliContext& context) {
         return 1;
     }
     std::sort(result.claimed.begin(), result.claimed.end());
+    KeepNamedDemoProducts(context, slots, result.claimed);
 
     if (context.options.json) {
         Json::Value root(Json::objectValue);

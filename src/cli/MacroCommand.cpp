@@ -165,10 +165,10 @@ void UpdateDevice(CliContext& context, hid::DeviceKind kind) {
     CKeyMappedDevice* device = nullptr;
     if (kind == hid::DeviceKind::Keyboard) {
         keyboard = OpenKeyboard(context, "macro", exitCode);
-        if (keyboard) device = keyboard->keyboard.get();
+        if (keyboard) device = keyboard->keyboard;
     } else {
         mouse = OpenMouse(context, "macro", exitCode);
-        if (mouse) device = mouse->mouse.get();
+        if (mouse) device = mouse->mouse;
     }
     if (!device) {
         if (kind == hid::DeviceKind::Keyboard) {

@@ -15,16 +15,24 @@ std::unique_ptr<MouseSession> OpenMouse(const CliContext& context, const Selecte
                                         int& exitCode) {
     auto session = std::make_unique<MouseSession>();
     session->selected = selected;
-    session->mouse = std::make_unique<CHalvorinMouseDevice>();
-    CHalvorinMouseDevice& mouse = *session->mouse;
-    if (!OpenDeviceObject(context, selected, mouse)) {
+    if (context.program) {
+        // The window's mouse, read again below as a command reads it.
+        session->mouse = dynamic_cast<CHalvorinMouseDevice*>(ProgramDevice(context, selected));
+    } else {
+        session->owned = std::make_unique<CHalvorinMouseDevice>();
+        if (OpenDeviceObject(context, selected, *session->owned)) {
+            session->mouse = session->owned.get();
+        }
+    }
+    if (!session->mouse) {
         exitCode = 1;
         return nullptr;
     }
+    CHalvorinMouseDevice& mouse = *session->mouse;
     // Reads the key table, loads the profile and takes the settings the mouse holds into it.
     const int result = mouse.OnConnected();
-    // The preview only colours the window's picture of the mouse.
-    mouse.StopPreview();
+    // The preview only colours the window's picture of the mouse: vestractl has none.
+    if (!context.program) mouse.StopPreview();
     if (result != protocol::RESULT_OK) {
         context.PrintError("cannot read the mouse: " + std::string(protocol::ResultText(result)));
         exitCode = 1;

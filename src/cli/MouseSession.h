@@ -14,7 +14,8 @@ namespace vestra::cli {
 
 struct MouseSession {
     SelectedDevice selected;
-    std::unique_ptr<CHalvorinMouseDevice> mouse;
+    CHalvorinMouseDevice* mouse = nullptr;  // owned, or the running vestra's
+    std::unique_ptr<CHalvorinMouseDevice> owned;
 };
 
 // Selects the device (--device), refuses other kinds for the command `what`, opens the mouse

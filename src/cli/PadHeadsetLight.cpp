@@ -30,11 +30,18 @@ int RunPadHeadsetLight(CliContext& context) {
     if (selected->kind != hid::DeviceKind::MousePad && selected->kind != hid::DeviceKind::Headset) {
         return kNotPadOrHeadset;
     }
-    std::unique_ptr<CHalvorinUSBDevice> device = MakeDevice(selected->kind);
-    device->SetIdentity(selected->entry);
-    if (!OpenChannel(context, *selected, device->Channel())) return 1;
-    device->LoadProfile();
-    device->LoadDeviceConfig();
+    std::unique_ptr<CHalvorinUSBDevice> owned;
+    CHalvorinUSBDevice* device = ProgramDevice(context, *selected);
+    if (context.program) {
+        if (!device) return 1;
+    } else {
+        owned = MakeDevice(selected->kind);
+        device = owned.get();
+        device->SetIdentity(selected->entry);
+        if (!OpenChannel(context, *selected, device->Channel())) return 1;
+        device->LoadProfile();
+        device->LoadDeviceConfig();
+    }
 
     // Both operations start from what the device shows now.
     const int read = device->ReadSettingsFromDevice();

@@ -15,8 +15,10 @@ int RunPower(CliContext& context) {
         context, "power",
         {hid::DeviceKind::Keyboard, hid::DeviceKind::Mouse, hid::DeviceKind::Headset}, exitCode);
     if (!device) return exitCode;
-    protocol::DeviceChannel channel;
-    if (!OpenChannel(context, *device, channel)) return 1;
+    protocol::DeviceChannel own;
+    protocol::DeviceChannel* opened = CommandChannel(context, *device, own);
+    if (!opened) return 1;
+    protocol::DeviceChannel& channel = *opened;
 
     protocol::PowerStatus power{};
     const int result = channel.ReadStatus(power.Bytes(), 0);

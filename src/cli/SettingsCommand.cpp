@@ -4,6 +4,7 @@
 
 #include "cli/CommandTable.h"
 #include "cli/DeviceSelection.h"
+#include "cli/DeviceSession.h"
 #include "cli/NumberArgument.h"
 #include "cli/RecordFields.h"
 #include "device/protocol/DeviceChannel.h"
@@ -91,8 +92,10 @@ int RunSettings(CliContext& context) {
     int exitCode = 0;
     std::optional<SelectedDevice> device = SelectDevice(context, exitCode);
     if (!device) return exitCode;
-    DeviceChannel channel;
-    if (!OpenChannel(context, *device, channel)) return 1;
+    DeviceChannel own;
+    DeviceChannel* opened = CommandChannel(context, *device, own);
+    if (!opened) return 1;
+    DeviceChannel& channel = *opened;
 
     // Byte 0 of the settings area is the active slot; its record follows at the slot's stride.
     uint8_t slot = 0;

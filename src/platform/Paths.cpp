@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 namespace vestra {
@@ -37,6 +38,12 @@ fs::path Paths::DataFolder() {
 
 fs::path Paths::ConfigFolder() {
     return XdgFolder("XDG_CONFIG_HOME", ".config") / kAppName;
+}
+
+fs::path Paths::RuntimeFolder() {
+    const char* value = std::getenv("XDG_RUNTIME_DIR");
+    if (value && *value == '/') return fs::path(value) / kAppName;
+    return fs::path("/tmp") / ("vestra-" + std::to_string(::getuid())) / kAppName;
 }
 
 fs::path Paths::ShippedFolder(const std::string& name) {

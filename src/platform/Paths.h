@@ -15,6 +15,9 @@ public:
     static std::filesystem::path DataFolder();
     // $XDG_CONFIG_HOME (default ~/.config) / kAppName. Not created here.
     static std::filesystem::path ConfigFolder();
+    // $XDG_RUNTIME_DIR (default /tmp/vestra-UID) / kAppName: files that live as long as the
+    // session, such as the device locks. Not created here.
+    static std::filesystem::path RuntimeFolder();
     // A shipped folder ("DefaultData", "skin", "Font") for the running program; see
     // ShippedFolderFor.
     static std::filesystem::path ShippedFolder(const std::string& name);

@@ -9,13 +9,16 @@
 #include <QXmlStreamReader>
 #include <map>
 
+#include "FakeCommandHost.h"
 #include "FakeCompanionHost.h"
+#include "bus/CommandService.h"
 #include "bus/CompanionBus.h"
 #include "support/PrivateBus.h"
 
 namespace vestra::test {
 namespace {
 
+using bus::CommandService;
 using bus::CompanionBus;
 
 // "method LightOwnerRequest" -> "in u, in u": kinds, names and argument types of one interface.
@@ -52,27 +55,31 @@ Members MembersOf(const QString& xml, const QString& interfaceName) {
     return members;
 }
 
-TEST(IntrospectionTest, ServedInterfaceKeepsEveryPromisedMember) {
+// Every member of the committed copy of interfaceName is served by the object at path, with the
+// same arguments.
+void ExpectPromiseKept(const char* interfaceName, const char* path) {
     const QString source = qEnvironmentVariable("VESTRA_SOURCE_DIR", VESTRA_SOURCE_DIR_FALLBACK);
-    QFile promised(source + "/tests/bus/org.vestra.Vestra.Companion1.xml");
+    QFile promised(source + "/tests/bus/" + interfaceName + ".xml");
     ASSERT_TRUE(promised.open(QIODevice::ReadOnly)) << promised.fileName().toStdString();
-    const Members expected = MembersOf(promised.readAll(), CompanionBus::kInterfaceName);
+    const Members expected = MembersOf(promised.readAll(), interfaceName);
     ASSERT_FALSE(expected.empty());
 
     QtCoreTestApp();
     PrivateBus privateBus;
     ASSERT_FALSE(privateBus.Address().isEmpty()) << privateBus.Error().toStdString();
     FakeCompanionHost host;
-    CompanionBus service(host, privateBus.Connect("service"));
+    FakeCommandHost commands;
+    QDBusConnection connection = privateBus.Connect("service");
+    CompanionBus service(host, connection);
     ASSERT_TRUE(service.Start());
+    CommandService devices(commands, connection);
+    ASSERT_TRUE(devices.Start());
     QDBusConnection client = privateBus.Connect("client");
-    const QDBusMessage introspect =
-        QDBusMessage::createMethodCall(CompanionBus::kServiceName, CompanionBus::kObjectPath,
-                                       "org.freedesktop.DBus.Introspectable", "Introspect");
+    const QDBusMessage introspect = QDBusMessage::createMethodCall(
+        CompanionBus::kServiceName, path, "org.freedesktop.DBus.Introspectable", "Introspect");
     const QDBusMessage reply = client.call(introspect, QDBus::BlockWithGui);
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    const Members served =
-        MembersOf(reply.arguments().value(0).toString(), CompanionBus::kInterfaceName);
+    const Members served = MembersOf(reply.arguments().value(0).toString(), interfaceName);
 
     for (const auto& [member, signature] : expected) {
         const auto found = served.find(member);
@@ -81,6 +88,17 @@ TEST(IntrospectionTest, ServedInterfaceKeepsEveryPromisedMember) {
         } else {
             EXPECT_EQ(found->second.toStdString(), signature.toStdString()) << member.toStdString();
         }
+    }
+}
+
+TEST(IntrospectionTest, ServedInterfacesKeepEveryPromisedMember) {
+    {
+        SCOPED_TRACE("companion");
+        ExpectPromiseKept(CompanionBus::kInterfaceName, CompanionBus::kObjectPath);
+    }
+    {
+        SCOPED_TRACE("devices");
+        ExpectPromiseKept(CommandService::kInterfaceName, CommandService::kObjectPath);
     }
 }
 

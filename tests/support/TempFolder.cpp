@@ -51,14 +51,20 @@ void Restore(const char* name, bool had, const std::string& value) {
 
 ScopedDataHome::ScopedDataHome()
     : m_hadData(Save("XDG_DATA_HOME", m_oldData)),
-      m_hadConfig(Save("XDG_CONFIG_HOME", m_oldConfig)) {
+      m_hadConfig(Save("XDG_CONFIG_HOME", m_oldConfig)),
+      m_hadRuntime(Save("XDG_RUNTIME_DIR", m_oldRuntime)) {
     setenv("XDG_DATA_HOME", (m_folder.Path() / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (m_folder.Path() / "config").c_str(), 1);
+    const std::filesystem::path runtime = m_folder.Path() / "runtime";
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 }
 
 ScopedDataHome::~ScopedDataHome() {
     Restore("XDG_DATA_HOME", m_hadData, m_oldData);
     Restore("XDG_CONFIG_HOME", m_hadConfig, m_oldConfig);
+    Restore("XDG_RUNTIME_DIR", m_hadRuntime, m_oldRuntime);
 }
 
 }  // namespace vestra::test

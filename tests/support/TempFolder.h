@@ -23,7 +23,8 @@ private:
     std::filesystem::path m_path;
 };
 
-// Points XDG_DATA_HOME and XDG_CONFIG_HOME into a temporary folder for one test's lifetime.
+// Points XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR (the device locks) into a temporary
+// folder for one test's lifetime.
 class ScopedDataHome {
 public:
     ScopedDataHome();
@@ -32,8 +33,8 @@ public:
 
 private:
     TempFolder m_folder;
-    std::string m_oldData, m_oldConfig;
-    bool m_hadData, m_hadConfig;
+    std::string m_oldData, m_oldConfig, m_oldRuntime;
+    bool m_hadData, m_hadConfig, m_hadRuntime;
 };
 
 }  // namespace vestra::test

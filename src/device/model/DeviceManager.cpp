@@ -142,6 +142,9 @@ size_t DeviceManager::ProcessEvents() {
             case EventType::Removed:
                 OnInterfaceRemoved(event);
                 break;
+            case EventType::LockRetry:
+                RetryLockWaits();
+                break;
         }
     }
     return events.size();
@@ -246,6 +249,7 @@ bool DeviceManager::DiscoveryPass(InterfaceSlots& slotTable, bool& firstPassQueu
         slotTable.Release(slot);
         events.push_back({EventType::Removed, slot, slotTable});
     }
+    if (m_lockWaiting) events.push_back({EventType::LockRetry, 0, slotTable});
     if (!events.empty()) Queue(std::move(events));
     return unopenable;
 }
@@ -281,6 +285,8 @@ void DeviceManager::OnInterfaceRemoved(const Event& event) {
     const std::optional<DeviceKind> kind = hid::KindOf(entry.productCode);
     if (!kind) return;
     LogArrival(*kind, false);
+    std::erase_if(m_lockWaits, [&](const LockWait& wait) { return wait.slot == event.slot; });
+    m_lockWaiting = !m_lockWaits.empty();
     if (entry.role == InterfaceRole::Configuration) {
         DetachConfiguration(event.slotTable, event.slot);
     } else {
@@ -304,9 +310,12 @@ void DeviceManager::AttachConfiguration(const InterfaceSlots& slotTable, size_t 
     protocol::DeviceChannel& channel = device.Channel();
     if (channel.IsOpen()) return;
 
+    std::optional<hid::DeviceLock> lock = LockFor(slotTable, slot, entry.devicePath);
+    if (!lock) return;
     const bool receiver = hid::IsReceiver(entry.productCode);
     const protocol::Link link = receiver ? protocol::Link::Receiver : protocol::Link::Cable;
     if (channel.Attach(link, entry.devicePath)) {
+        managed->lock = std::move(lock);
         if (std::optional<InterfaceEntry> identity = slotTable.ConfigurationEntryOf(slot)) {
             device.SetIdentity(*identity);
         }
@@ -339,6 +348,7 @@ void DeviceManager::DetachConfiguration(const InterfaceSlots& slotTable, size_t 
     CHalvorinUSBDevice& device = *managed->device;
     if (device.Kind() == DeviceKind::Headset) device.StopListeners();
     device.Channel().Detach();
+    managed->lock.reset();
     m_observer.OnHideTab(device);
     m_observer.OnDeviceRemoved(device);
 }
@@ -379,7 +389,15 @@ void DeviceManager::SwitchLink(ManagedDevice& managed, const InterfaceSlots& slo
 
     protocol::DeviceChannel& channel = device.Channel();
     // A failed open leaves the channel closed until the product's next arrival or removal.
+    managed.lock.reset();
+    std::optional<hid::DeviceLock> lock(std::in_place, path);
+    if (!lock->Held()) {
+        DebugLog::Write("device " + path + " is in use by " + lock->Holder());
+        channel.Detach();
+        return;
+    }
     if (!channel.Attach(target, path)) return;
+    managed.lock = std::move(lock);
     managed.link = target;
     const hid::DeviceKindRow* row = KindRow(managed.kind);
     const bool wireless = row && row->wireless;
@@ -393,6 +411,29 @@ void DeviceManager::SwitchLink(ManagedDevice& managed, const InterfaceSlots& slo
     m_observer.OnLinkChanged(device, protocol::Link::Cable);
     m_observer.OnShowTab(device);
     if (wireless) device.ReadPowerStatus();
+}
+
+std::optional<hid::DeviceLock> DeviceManager::LockFor(const InterfaceSlots& slotTable, size_t slot,
+                                                      const std::string& path) {
+    hid::DeviceLock lock(path);
+    if (lock.Held()) return lock;
+    // Said once per wait, not on every retry.
+    if (!m_retryingLocks) {
+        DebugLog::Write("device " + path + " is in use by " + lock.Holder() +
+                        "; opened when it is free");
+    }
+    m_lockWaits.push_back({slotTable, slot});
+    m_lockWaiting = true;
+    return std::nullopt;
+}
+
+void DeviceManager::RetryLockWaits() {
+    std::vector<LockWait> waits;
+    waits.swap(m_lockWaits);
+    m_retryingLocks = true;
+    for (const LockWait& wait : waits) AttachConfiguration(wait.slotTable, wait.slot);
+    m_retryingLocks = false;
+    m_lockWaiting = !m_lockWaits.empty();
 }
 
 DeviceManager::ManagedDevice* DeviceManager::CreateDevice(DeviceKind kind) {

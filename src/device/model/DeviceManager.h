@@ -16,6 +16,7 @@
 
 #include "device/model/CHalvorinUSBDevice.h"
 #include "device/model/DeviceManagerObserver.h"
+#include "hid/DeviceLock.h"
 #include "hid/HidBackend.h"
 #include "hid/InterfaceSlots.h"
 #include "lighting/SyncLighting.h"
@@ -83,7 +84,8 @@ public:
     SyncLighting& Sync() { return m_sync; }
 
 private:
-    enum class EventType { FirstPassDone, Added, Removed };
+    // LockRetry: a configuration interface waits for another program's device lock.
+    enum class EventType { FirstPassDone, Added, Removed, LockRetry };
     struct Event {
         EventType type = EventType::FirstPassDone;
         size_t slot = 0;
@@ -94,6 +96,11 @@ private:
         hid::DeviceKind kind;
         protocol::Link link = protocol::Link::Cable;
         std::atomic<bool> syncMember{false};
+        std::optional<hid::DeviceLock> lock;  // while the channel is attached
+    };
+    struct LockWait {
+        hid::InterfaceSlots slotTable;
+        size_t slot = 0;
     };
 
     // Discovery thread.
@@ -108,6 +115,11 @@ private:
     void OnInterfaceAdded(const Event& event);
     void OnInterfaceRemoved(const Event& event);
     void AttachConfiguration(const hid::InterfaceSlots& slotTable, size_t slot);
+    // The device's lock for path, or nothing (logged, and the attach tried again each pass)
+    // while another program holds it.
+    std::optional<hid::DeviceLock> LockFor(const hid::InterfaceSlots& slotTable, size_t slot,
+                                           const std::string& path);
+    void RetryLockWaits();
     void DetachConfiguration(const hid::InterfaceSlots& slotTable, size_t slot);
     void AttachNotification(const hid::InterfaceSlots& slotTable, size_t slot);
     void DetachNotification(const hid::InterfaceSlots& slotTable, size_t slot);
@@ -134,6 +146,10 @@ private:
     std::condition_variable m_queued;
     std::deque<Event> m_events;
     std::function<void()> m_eventsQueued;
+
+    std::vector<LockWait> m_lockWaits;  // owner's thread
+    bool m_retryingLocks = false;
+    std::atomic<bool> m_lockWaiting{false};
 
     std::atomic<bool> m_exiting{false};
     StopEvent m_stop;

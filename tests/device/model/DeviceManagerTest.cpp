@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "device/model/CHalvorinMousePadDevice.h"
 #include "device/model/DeviceManager.h"
 #include "emulator/EmulatedHidBackend.h"
+#include "hid/DeviceLock.h"
 #include "support/DebugLogCapture.h"
 #include "support/TempFolder.h"
 
@@ -121,6 +123,23 @@ TEST_F(DeviceManagerTest, FirstPassIsReportedWithNothingPlugged) {
     StartWith({});
     EXPECT_EQ(m_observer.Take(), std::vector<std::string>{"first-pass"});
     EXPECT_TRUE(m_manager.Devices().empty());
+}
+
+// Another program configuring the keyboard holds its lock: the window opens it once it is free,
+// and holds the lock itself from then on.
+TEST_F(DeviceManagerTest, KeyboardHeldByAnotherProgramIsOpenedWhenFree) {
+    std::optional<hid::DeviceLock> other(std::in_place, "emu:keyboard#");
+    ASSERT_TRUE(other->Held());
+    StartWith({Product::Keyboard});
+    Settle();
+    EXPECT_FALSE(m_observer.Saw("attached keyboard cable"));
+    EXPECT_FALSE(Device(hid::DeviceKind::Keyboard).Channel().IsOpen());
+
+    other.reset();
+    ASSERT_TRUE(PumpUntil("attached keyboard cable"));
+    EXPECT_TRUE(Answers(Device(hid::DeviceKind::Keyboard)));
+    const hid::DeviceLock second("emu:keyboard#");
+    EXPECT_FALSE(second.Held());
 }
 
 TEST_F(DeviceManagerTest, KeyboardArrivesAndLeaves) {
