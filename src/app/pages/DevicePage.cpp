@@ -321,7 +321,7 @@ void DevicePage::RefreshLightModeName() {
     auto* label = Find<QLabel>(m_content, "light_mode_name_label");
     if (!label) return;
     const std::vector<std::string>& names = m_device.Modes().Names();
-    const size_t mode = m_device.LightInfo().selectItem;
+    const size_t mode = m_device.LightInfo().mode;
     label->setText(mode < names.size() ? QString::fromStdString(names[mode]) : QString());
 }
 

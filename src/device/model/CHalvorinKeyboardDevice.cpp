@@ -157,7 +157,7 @@ int CHalvorinKeyboardDevice::WriteCustomColours(protocol::LightScaling scaling, 
 
 int CHalvorinKeyboardDevice::SetCustomKeyColour(int key) {
     const LightInfoRecord light = LightInfo();
-    if (light.selectItem != kCustomColourMode || key < 0 ||
+    if (light.mode != kCustomColourMode || key < 0 ||
         static_cast<size_t>(key) >= m_keyColours.Size()) {
         return RESULT_OK;
     }
@@ -176,7 +176,7 @@ int CHalvorinKeyboardDevice::SetCustomKeyColour(int key) {
 void CHalvorinKeyboardDevice::RefreshKeyColours() {
     if (!m_hostLightControl) return;
     CHalvorinUSBDevice::RefreshKeyColours();
-    if (!IsHostColourMode(LightInfo().selectItem) || !m_channel.IsOpen()) return;
+    if (!IsHostColourMode(LightInfo().mode) || !m_channel.IsOpen()) return;
     KeyboardKeyMap map;
     size_t keyCount;
     {
@@ -191,10 +191,10 @@ void CHalvorinKeyboardDevice::RefreshKeyColours() {
 }
 
 void CHalvorinKeyboardDevice::SetLightInfo(const LightInfoRecord& light) {
-    const uint8_t oldMode = LightInfo().selectItem;
+    const uint8_t oldMode = LightInfo().mode;
     CHalvorinUSBDevice::SetLightInfo(light);
     m_profile.SetLightInfo(light);
-    if (light.selectItem != oldMode) EnterMode(light.selectItem);
+    if (light.mode != oldMode) EnterMode(light.mode);
 }
 
 void CHalvorinKeyboardDevice::SetAudioLightInfo(const AudioLightRecord& audio) {
@@ -229,7 +229,7 @@ void CHalvorinKeyboardDevice::RefreshView() {
     uint8_t oldMode;
     {
         std::lock_guard lock(m_stateLock);
-        oldMode = m_lightInfo.selectItem;
+        oldMode = m_lightInfo.mode;
         m_lightInfo = light;
         m_audioLight = audio;
     }
@@ -237,7 +237,7 @@ void CHalvorinKeyboardDevice::RefreshView() {
         std::lock_guard lock(m_effectLock);
         m_effects.SetAudioLight(audio);
     }
-    if (light.selectItem != oldMode) EnterMode(light.selectItem);
+    if (light.mode != oldMode) EnterMode(light.mode);
     const std::vector<LightListEntry> entries = m_profile.GetLightList();
     {
         std::lock_guard lock(m_effectLock);
@@ -297,7 +297,7 @@ int CHalvorinKeyboardDevice::ReadSettingsFromDevice() {
 
     const DecodedKeyboardSettings decoded = DecodeKeyboardSettings(record, m_modes);
     LightInfoRecord light = LightInfo();
-    const uint8_t oldMode = light.selectItem;
+    const uint8_t oldMode = light.mode;
     const uint8_t oldLedMode = light.oldLedMode;
     light = decoded.light;
     light.oldLedMode = oldLedMode;
@@ -314,7 +314,7 @@ int CHalvorinKeyboardDevice::ReadSettingsFromDevice() {
     system.winFlag = decoded.winFlag;
     SetSystemSettings(system);
     SaveProfile();
-    if (light.selectItem != oldMode) EnterMode(light.selectItem);
+    if (light.mode != oldMode) EnterMode(light.mode);
     RefreshPanels();
     return result;
 }

@@ -234,8 +234,8 @@ int CHalvorinMouseDevice::ReadSettingsFromDevice() {
 
     const DecodedMouseSettings decoded = DecodeMouseSettings(block, m_modes);
     LightInfoRecord light = m_profile.GetLightInfo();
-    light.selectItem = decoded.light.selectItem;
-    light.light = decoded.light.light;
+    light.mode = decoded.light.mode;
+    light.brightness = decoded.light.brightness;
     light.speed = decoded.light.speed;
     light.multiColor = decoded.light.multiColor;
     light.red = decoded.light.red;

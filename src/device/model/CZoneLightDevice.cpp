@@ -46,10 +46,10 @@ size_t CZoneLightDevice::CurrentCustomStep() {
 LightInfoRecord CZoneLightDevice::CurrentLightInfo() const {
     std::lock_guard lock(m_stateLock);
     LightInfoRecord light = m_lightInfo;
-    light.selectItem = m_settings.mode;
-    light.light = m_settings.brightness;
+    light.mode = m_settings.mode;
+    light.brightness = m_settings.brightness;
     light.speed = m_settings.speed;
-    light.fx = m_settings.direction;
+    light.direction = m_settings.direction;
     light.multiColor = m_settings.multiColor;
     light.red = m_settings.red;
     light.green = m_settings.green;
@@ -60,11 +60,11 @@ LightInfoRecord CZoneLightDevice::CurrentLightInfo() const {
 void CZoneLightDevice::CopyLightIntoMirror(const LightInfoRecord& light) {
     std::lock_guard lock(m_stateLock);
     m_lightInfo = light;
-    m_settings.mode = light.selectItem;
-    m_settings.brightness = light.light;
+    m_settings.mode = light.mode;
+    m_settings.brightness = light.brightness;
     m_settings.speed = light.speed;
     // The direction goes with the rest, so a direction chosen on the page reaches the device.
-    m_settings.direction = light.fx;
+    m_settings.direction = light.direction;
     m_settings.multiColor = light.multiColor;
     m_settings.red = light.red;
     m_settings.green = light.green;

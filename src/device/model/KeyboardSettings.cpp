@@ -14,10 +14,10 @@ DecodedKeyboardSettings DecodeKeyboardSettings(const protocol::KeyboardSettingsR
                                                const ModeTable& modes) {
     DecodedKeyboardSettings decoded;
     LightInfoRecord& light = decoded.light;
-    light.selectItem = modes.IndexOfCode(record.modeCode);
-    light.light = record.brightness;
+    light.mode = modes.IndexOfCode(record.modeCode);
+    light.brightness = record.brightness;
     light.speed = record.Speed();
-    light.fx = record.direction;
+    light.direction = record.direction;
     light.multiColor = record.multiColor;
     light.red = record.red;
     light.green = record.green;
@@ -36,10 +36,10 @@ protocol::KeyboardSettingsRecord EncodeKeyboardSettings(const LightInfoRecord& l
                                                         const ModeTable& modes) {
     protocol::KeyboardSettingsRecord record{};
     record.slot = activeSlot;
-    record.modeCode = modes.CodeOfIndex(light.selectItem);
-    record.brightness = light.light;
+    record.modeCode = modes.CodeOfIndex(light.mode);
+    record.brightness = light.brightness;
     record.SetSpeed(light.speed);
-    record.direction = light.fx;
+    record.direction = light.direction;
     record.multiColor = light.multiColor;
     record.red = light.red;
     record.green = light.green;

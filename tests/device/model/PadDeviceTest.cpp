@@ -100,11 +100,11 @@ TEST_F(PadDeviceTest, ADirectionChosenOnThePageIsWritten) {
     Open();
     device->LoadProfile();
     LightInfoRecord light = device->LightInfo();
-    light.fx = light.fx ? 0 : 1;
+    light.direction = light.direction ? 0 : 1;
     light.speed = 4;
     device->SetLightInfo(light);
     ASSERT_EQ(device->WriteSettings(0), protocol::RESULT_OK);
-    EXPECT_EQ(Record()[4], light.fx);
+    EXPECT_EQ(Record()[4], light.direction);
     EXPECT_EQ(Record()[3], 0);
 }
 
@@ -156,7 +156,7 @@ TEST_F(PadDeviceTest, CustomEffectFileOfTheModeIsPlayed) {
     Open();
     device->LoadProfile();
     LightInfoRecord light = device->LightInfo();
-    light.selectItem = 5;
+    light.mode = 5;
     device->SetLightInfo(light);
     for (int i = 0; i < 600; ++i) {
         device->RunLightingPass(clock.NowMs());
