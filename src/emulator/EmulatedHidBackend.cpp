@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "device/protocol/NotificationUsage.h"
 #include "device/protocol/ProtocolConstants.h"
 #include "emulator/EmulatedEndpoint.h"
 #include "emulator/ReportDescriptors.h"
@@ -158,7 +159,7 @@ bool EmulatedHidBackend::Notify(Peripheral peripheral, uint16_t usage) {
 }
 
 bool EmulatedHidBackend::RequestSync(Peripheral peripheral) {
-    return Notify(peripheral, 0x0401);
+    return Notify(peripheral, protocol::kSyncRequestUsage);
 }
 
 bool EmulatedHidBackend::SwitchProfile(Peripheral peripheral, int slot, std::optional<int> extra) {
@@ -167,8 +168,9 @@ bool EmulatedHidBackend::SwitchProfile(Peripheral peripheral, int slot, std::opt
         if (!StateOf(peripheral).firmware.SelectProfile(slot, extra)) return false;
     }
     // 0x10s: profile s; 0x11es: profile s with the extra value e in bits 4-7.
-    const uint16_t usage = extra ? static_cast<uint16_t>(0x1100 | *extra << 4 | slot)
-                                 : static_cast<uint16_t>(0x1000 | slot);
+    const uint16_t usage =
+        extra ? static_cast<uint16_t>(protocol::kProfileExtraPage << 8 | *extra << 4 | slot)
+              : static_cast<uint16_t>(protocol::kProfileSwitchPage << 8 | slot);
     Notify(peripheral, usage);
     return true;
 }

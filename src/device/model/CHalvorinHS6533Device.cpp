@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "device/model/HeadsetLeds.h"
+#include "device/protocol/HeadsetLedReport.h"
 #include "platform/DebugLog.h"
 
 namespace vestra {
@@ -93,7 +93,7 @@ void CHalvorinHS6533Device::RefreshKeyColours() {
     // Straight on the wired handle, outside the channel's locks; a failed report is repeated
     // with the next frame, which rewrites every register.
     const std::vector<protocol::KeyColour> leds = m_keyColours.Snapshot();
-    SendHeadsetLeds(m_channel.WiredHandle(), leds);
+    protocol::SendHeadsetLeds(m_channel.WiredHandle(), leds);
 }
 
 int CHalvorinHS6533Device::OnConnected() {

@@ -6,8 +6,10 @@
 
 #include "device/model/KeyboardSettings.h"
 #include "device/model/LearnedSlots.h"
+#include "device/protocol/ActiveSettings.h"
 #include "device/protocol/ConfigBracket.h"
 #include "device/protocol/LightFrame.h"
+#include "device/protocol/ProfileNotification.h"
 #include "keys/MacroBinding.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
@@ -22,9 +24,6 @@ using protocol::RESULT_OK;
 bool IsHostColourMode(uint8_t mode) {
     return mode == kModeAudio || mode == kModeExternalColour;
 }
-
-// The settings byte that a 0x11es notification carries the extra value e in.
-constexpr size_t kExtraSettingsByte = 18;
 
 uint32_t Word(const uint8_t* bytes) {
     uint32_t word;
@@ -286,12 +285,8 @@ int CHalvorinKeyboardDevice::ReadSettingsFromDevice() {
     if (!m_channel.IsOpen()) return protocol::RESULT_CLOSED;
 
     uint8_t slot = 0;
-    int result = m_channel.ReadSettings({&slot, 1}, 0);
     protocol::KeyboardSettingsRecord record{};
-    if (result == RESULT_OK) {
-        result = m_channel.ReadSettings(
-            record.Bytes(), static_cast<uint16_t>(slot * protocol::kSettingsSlotStride));
-    }
+    const int result = protocol::ReadActiveSettings(m_channel, slot, record);
     // Decoding a record that did not arrive would put zeros or stale values into the profile.
     if (result != RESULT_OK) return result;
 
@@ -391,22 +386,18 @@ int CHalvorinKeyboardDevice::WriteSettings(int slot, int activeProfile) {
 void CHalvorinKeyboardDevice::OnNotification(uint16_t usage, protocol::Link /*link*/) {
     DebugLog::Write("接收到自动添加设备的同步信息要求  TEST");
     DeviceView* view = View();
-    if (usage == kSyncRequestUsage) {
+    if (usage == protocol::kSyncRequestUsage) {
         DebugLog::Write("接收到自动添加设备的同步信息要求");
         if (view) view->ScheduleSettingsRead(kSyncReadDelayMs);
         return;
     }
-    const uint8_t page = static_cast<uint8_t>(usage >> 8);
-    if (usage <= kSyncRequestUsage || (page != kProfileSwitchPage && page != kProfileExtraPage) ||
-        !m_channel.IsOpen()) {
-        return;
-    }
+    const std::optional<protocol::ProfileNotification> change =
+        protocol::DecodeProfileNotification(usage);
+    if (!change || !m_channel.IsOpen()) return;
     {
         std::lock_guard lock(m_stateLock);
-        m_activeSlot = usage & 0x0F;
-        if (page == kProfileExtraPage) {
-            m_rawSettings.Bytes()[kExtraSettingsByte] = static_cast<uint8_t>((usage >> 4) & 0x0F);
-        }
+        m_activeSlot = change->slot;
+        if (change->extra) m_rawSettings.profileExtra = *change->extra;
     }
     // The panels are rebuilt on the page's thread; nothing else of the device is touched here.
     if (view) view->RefreshPanels();

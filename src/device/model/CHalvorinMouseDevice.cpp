@@ -7,7 +7,9 @@
 #include "device/model/LearnedSlots.h"
 #include "device/model/MouseSettings.h"
 #include "device/model/ShootImage.h"
+#include "device/protocol/ActiveSettings.h"
 #include "device/protocol/ConfigBracket.h"
+#include "device/protocol/ProfileNotification.h"
 #include "keys/MacroBinding.h"
 #include "platform/DebugLog.h"
 #include "platform/Paths.h"
@@ -222,12 +224,8 @@ int CHalvorinMouseDevice::ReadSettingsFromDevice() {
     if (!LinkUp()) return protocol::RESULT_CLOSED;
 
     uint8_t page = 0;
-    int result = m_channel.ReadSettings({&page, 1}, 0);
     protocol::MouseSettingsBlock block{};
-    if (result == RESULT_OK) {
-        result = m_channel.ReadSettings(
-            block.Bytes(), static_cast<uint16_t>(page * protocol::kMouseSettingsSlotStride));
-    }
+    const int result = protocol::ReadActiveSettings(m_channel, page, block);
     // A block that did not arrive must not put zeros into the profile.
     if (result != RESULT_OK) return result;
     m_currentPage = page;
@@ -368,23 +366,21 @@ int CHalvorinMouseDevice::WriteShootPatterns() {
 void CHalvorinMouseDevice::OnNotification(uint16_t usage, protocol::Link link) {
     DebugLog::Write("接收到自动添加设备的同步信息要求  TEST");
     DeviceView* view = View();
-    if (usage == kSyncRequestUsage) {
+    if (usage == protocol::kSyncRequestUsage) {
         DebugLog::Write("接收到自动添加设备的同步信息要求");
         if (view) view->ScheduleSettingsRead(kSyncReadDelayMs);
         return;
     }
-    if (usage == kReactionUsage) {
+    if (usage == protocol::kReactionUsage) {
         if (link == protocol::Link::Cable) m_effects.RestartReaction();
         return;
     }
-    const uint8_t high = static_cast<uint8_t>(usage >> 8);
-    if ((high != kProfileSwitchPage && high != kProfileExtraPage) || !m_channel.IsOpen()) return;
-    m_currentPage = usage & 0x0F;
-    if (high == kProfileExtraPage) {
-        const int stage = (usage >> 4) & 0x0F;
-        // Only the four stages exist; another value is no stage to select.
-        if (ValidStage(stage)) m_reportedStage = stage;
-    }
+    const std::optional<protocol::ProfileNotification> change =
+        protocol::DecodeProfileNotification(usage);
+    if (!change || !m_channel.IsOpen()) return;
+    m_currentPage = change->slot;
+    // Only the four stages exist; another value is no stage to select.
+    if (change->extra && ValidStage(*change->extra)) m_reportedStage = *change->extra;
     if (view) view->RefreshPanels();
 }
 

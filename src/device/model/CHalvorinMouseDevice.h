@@ -26,8 +26,6 @@ class CHalvorinMouseDevice final : public CKeyMappedDevice, private LightingHost
 public:
     // How long after a sync request the settings are read again.
     static constexpr int kSyncReadDelayMs = 50;
-    // The mouse reports a button press for the reactive preview (cable only).
-    static constexpr uint16_t kReactionUsage = 0x0403;
     // A stage edit the rules refuse: the selected stage, or the last enabled one, switched off.
     static constexpr int kStageLocked = -301;
     // A stage number outside 0-3 or a value the mouse cannot hold.

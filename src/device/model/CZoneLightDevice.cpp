@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "device/model/CZoneLightDevice.h"
 
+#include "device/model/LightFields.h"
+#include "device/protocol/ActiveSettings.h"
+#include "device/protocol/ConfigBracket.h"
+#include "device/protocol/NotificationUsage.h"
 #include "platform/DebugLog.h"
 
 namespace vestra {
@@ -23,16 +27,6 @@ void CZoneLightDevice::StopLighting() {
     DebugLog::Write("线程退出：：对象处于激发状态");
 }
 
-LightSettingsRecord CZoneLightDevice::Settings() const {
-    std::lock_guard lock(m_stateLock);
-    return m_settings;
-}
-
-LightSettingsRecord CZoneLightDevice::PreviousSettings() const {
-    std::lock_guard lock(m_stateLock);
-    return m_previousSettings;
-}
-
 uint8_t CZoneLightDevice::ActiveSlot() const {
     std::lock_guard lock(m_stateLock);
     return m_activeSlot;
@@ -43,40 +37,12 @@ size_t CZoneLightDevice::CurrentCustomStep() {
     return m_effects.CurrentStep();
 }
 
-LightInfoRecord CZoneLightDevice::CurrentLightInfo() const {
-    std::lock_guard lock(m_stateLock);
-    LightInfoRecord light = m_lightInfo;
-    light.mode = m_settings.mode;
-    light.brightness = m_settings.brightness;
-    light.speed = m_settings.speed;
-    light.direction = m_settings.direction;
-    light.multiColor = m_settings.multiColor;
-    light.red = m_settings.red;
-    light.green = m_settings.green;
-    light.blue = m_settings.blue;
-    return light;
-}
-
-void CZoneLightDevice::CopyLightIntoMirror(const LightInfoRecord& light) {
-    std::lock_guard lock(m_stateLock);
-    m_lightInfo = light;
-    m_settings.mode = light.mode;
-    m_settings.brightness = light.brightness;
-    m_settings.speed = light.speed;
-    // The direction goes with the rest, so a direction chosen on the page reaches the device.
-    m_settings.direction = light.direction;
-    m_settings.multiColor = light.multiColor;
-    m_settings.red = light.red;
-    m_settings.green = light.green;
-    m_settings.blue = light.blue;
-}
-
 // --- Profile ---
 
 void CZoneLightDevice::RefreshView() {
     CBasicProfiledata& profile = *ProfileData();
     profile.LoadLightConfig(LightConfigPath());
-    CopyLightIntoMirror(profile.GetLightInfo());
+    CHalvorinUSBDevice::SetLightInfo(profile.GetLightInfo());
     const std::vector<LightListEntry> entries = profile.GetLightList();
     std::vector<LightStep> steps = profile.GetCustomLightSteps();
     const uint64_t now = m_clock.NowMs();
@@ -88,7 +54,7 @@ void CZoneLightDevice::RefreshView() {
 void CZoneLightDevice::SetLightInfo(const LightInfoRecord& light) {
     CBasicProfiledata& profile = *ProfileData();
     profile.SetLightInfo(light);
-    CopyLightIntoMirror(light);
+    CHalvorinUSBDevice::SetLightInfo(light);
     // The custom effect follows the mode: the profile names one per mode index.
     std::vector<LightStep> steps = profile.GetCustomLightSteps();
     std::lock_guard lock(m_effectLock);
@@ -111,29 +77,38 @@ int CZoneLightDevice::ReadSettingsFromDevice() {
     // Whatever held the lighting (synchronised lighting) lets go when the device is read.
     m_channel.SetLightingHold(false);
     if (m_modes.Codes().empty()) LoadDeviceConfig();
-    LightSettingsRecord mirror = Settings();
-    uint8_t slot = ActiveSlot();
-    {
-        std::lock_guard lock(m_stateLock);
-        m_previousSettings = m_settings;
-    }
-    const int result = ReadLightSettings(m_channel, m_modes, mirror, slot);
+    if (!m_channel.IsOpen()) return protocol::RESULT_CLOSED;
+    uint8_t slot = 0;
+    protocol::KeyboardSettingsRecord record{};
+    const int result = protocol::ReadActiveSettings(m_channel, slot, record);
     if (result != protocol::RESULT_OK) return result;
     {
         std::lock_guard lock(m_stateLock);
-        m_settings = mirror;
+        m_readRecord = record;
         m_activeSlot = slot;
     }
     // The light state shows what the device has until the page or the profile changes it.
-    CHalvorinUSBDevice::SetLightInfo(CurrentLightInfo());
+    LightInfoRecord light = LightInfo();
+    DecodeLightFields(record, m_modes, light);
+    CHalvorinUSBDevice::SetLightInfo(light);
     if (DeviceView* view = View()) view->RefreshPanels();
     return result;
 }
 
 int CZoneLightDevice::WriteSettings(int slot, int /*activeProfile*/) {
     if (m_modes.Codes().empty()) LoadDeviceConfig();
-    // The mirror keeps the mode index: the lighting thread goes on choosing its effect by it.
-    return WriteLightSettings(m_channel, m_modes, Settings(), slot);
+    protocol::KeyboardSettingsRecord record;
+    {
+        std::lock_guard lock(m_stateLock);
+        record = m_readRecord;
+    }
+    EncodeLightFields(LightInfo(), m_modes, record);
+    const size_t size = Kind() == hid::DeviceKind::MousePad ? protocol::kPadSettingsWriteSize
+                                                            : protocol::kHeadsetSettingsWriteSize;
+    protocol::ConfigBracket bracket(m_channel);
+    return m_channel.WriteSettings(
+        record.Bytes().first(size),
+        static_cast<uint16_t>(slot * protocol::kLightSettingsWriteStride));
 }
 
 // --- Notifications ---
@@ -154,7 +129,7 @@ void CZoneLightDevice::StopListeners() {
 
 void CZoneLightDevice::OnNotification(uint16_t usage) {
     DebugLog::Write("接收到自动添加设备的同步信息要求  TEST");
-    if (usage != kSyncRequestUsage) return;
+    if (usage != protocol::kSyncRequestUsage) return;
     DebugLog::Write("接收到自动添加设备的同步信息要求");
     if (DeviceView* view = View()) view->ScheduleSettingsRead(kSyncReadDelayMs);
 }
