@@ -32,10 +32,10 @@
 #include "device/model/CHalvorinKeyboardDevice.h"
 #include "device/model/CHalvorinMouseDevice.h"
 #include "device/model/CHalvorinMousePadDevice.h"
-#include "device/model/IndexedName.h"
 #include "platform/DebugLog.h"
 #include "platform/Paths.h"
 #include "profile/BrokenFile.h"
+#include "ui/IndexedName.h"
 #include "ui/MenuBuilder.h"
 #include "ui/MenuCommand.h"
 #include "ui/ResourceIndex.h"
@@ -49,14 +49,16 @@ constexpr int kTimerTrayMenu = 1032;
 constexpr int kDpiFitDelayMs = 100;
 constexpr int kTrayMenuDelayMs = 10;
 
-// Function tabs of a device page and the page type each selects.
+// Function tabs of a device page and the function page each selects.
 struct FunctionTab {
     const char* name;
-    int type;
+    FunctionPage page;
 };
 constexpr FunctionTab kFunctionTabs[] = {
-    {"key_Op_tab", 1},    {"deng_Op_tab", 2},       {"macro_Op_tab", 3}, {"system_Op_tab", 4},
-    {"cursor_Op_tab", 5}, {"6533_voice_Op_tab", 6}, {"magic_Op_tab", 7}, {"Virtual7.1_Op_tab", 8},
+    {"key_Op_tab", FunctionPage::Keys},           {"deng_Op_tab", FunctionPage::Lighting},
+    {"macro_Op_tab", FunctionPage::Macros},       {"system_Op_tab", FunctionPage::System},
+    {"cursor_Op_tab", FunctionPage::Pointer},     {"6533_voice_Op_tab", FunctionPage::Voice},
+    {"magic_Op_tab", FunctionPage::VoiceChanger}, {"Virtual7.1_Op_tab", FunctionPage::Surround},
 };
 
 bool Is(const QString& name, const char* wanted) {
@@ -442,7 +444,7 @@ void CMainWnd::OnClick(const ui::Notification& /*notification*/, const QString& 
         OpenDesktopSettings(name.endsWith('0') ? "keyboard" : "mouse");
     } else if (name.startsWith("key_") && name.count('_') == 1) {
         // "key_" with no number names key 0.
-        const std::optional<IndexedName> key = SplitIndexedName(Utf8(name));
+        const std::optional<ui::IndexedName> key = ui::SplitIndexedName(Utf8(name));
         const int index = key ? key->index : 0;
         if (const int current = m_strip->CurrentIndex(); current >= 0) {
             m_strip->At(current).device->SelectKey(index);
@@ -461,7 +463,7 @@ void CMainWnd::OnSelectChanged(const ui::Notification& notification, const QStri
     for (const FunctionTab& tab : kFunctionTabs) {
         if (name == tab.name) {
             if (CHalvorinUSBDevice* device = m_strip->CurrentDevice())
-                device->ShowFunctionPage(tab.type);
+                device->ShowFunctionPage(tab.page);
             return;
         }
     }

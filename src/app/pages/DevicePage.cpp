@@ -21,8 +21,8 @@
 #include "device/model/CHalvorinKeyboardDevice.h"
 #include "device/model/CHalvorinMouseDevice.h"
 #include "device/model/CHalvorinUSBDevice.h"
-#include "device/model/IndexedName.h"
 #include "device/model/MouseDpi.h"
+#include "ui/IndexedName.h"
 #include "ui/Language.h"
 #include "ui/LayoutLoader.h"
 #include "ui/controls/CDeviceKeyButtonUI.h"
@@ -137,14 +137,15 @@ void DevicePage::BindButtons(QWidget* panel) {
     for (CDeviceKeyButtonUI* button :
          panel->findChildren<CDeviceKeyButtonUI*>(QString(), Qt::FindDirectChildrenOnly)) {
         const std::string name = button->objectName().toStdString();
-        if (auto n = BoundButtonIndex(name, "key_", KeyButtonCount())) m_keyButtons[*n] = button;
+        if (auto n = ui::BoundButtonIndex(name, "key_", KeyButtonCount()))
+            m_keyButtons[*n] = button;
         const std::string userData = button->property("userdata").toString().toStdString();
-        if (auto n = BoundButtonIndex(userData, "light_", LightButtonCount())) {
+        if (auto n = ui::BoundButtonIndex(userData, "light_", LightButtonCount())) {
             m_lightButtons[*n] = button;
         }
         if (mouse) {
             // The mouse's LEDs are named rather than numbered by user data.
-            const std::optional<IndexedName> led = SplitIndexedName(name);
+            const std::optional<ui::IndexedName> led = ui::SplitIndexedName(name);
             if (led && led->prefix == "light_0_" && led->index >= 0) mouseLeds[led->index] = button;
             if (name == "logo") logo = button;
         }

@@ -88,12 +88,12 @@ void CHalvorinHS6533Device::ApplyProfileEntry() {
 // --- HID half ---
 
 void CHalvorinHS6533Device::RefreshKeyColours() {
-    if (!m_hostLightControl) return;
+    if (!HostLightControl()) return;
     CHalvorinUSBDevice::RefreshKeyColours();
     // Straight on the wired handle, outside the channel's locks; a failed report is repeated
     // with the next frame, which rewrites every register.
-    const std::vector<protocol::KeyColour> leds = m_keyColours.Snapshot();
-    protocol::SendHeadsetLeds(m_channel.WiredHandle(), leds);
+    const std::vector<protocol::KeyColour> leds = ColourBuffer().Snapshot();
+    protocol::SendHeadsetLeds(Channel().WiredHandle(), leds);
 }
 
 int CHalvorinHS6533Device::OnConnected() {
@@ -105,7 +105,7 @@ int CHalvorinHS6533Device::OnConnected() {
 }
 
 int CHalvorinHS6533Device::ReadPowerStatus() {
-    if (!m_channel.IsOpen()) return protocol::RESULT_CLOSED;
+    if (!Channel().IsOpen()) return protocol::RESULT_CLOSED;
     return ReadAndShowPowerStatus();
 }
 

@@ -35,7 +35,7 @@ uint32_t Word(const uint8_t* bytes) {
 
 CHalvorinKeyboardDevice::CHalvorinKeyboardDevice(hid::HidBackend& backend)
     : CKeyMappedDevice(hid::DeviceKind::Keyboard, backend),
-      m_lightingThread(*this, {m_keyColours, m_effects, m_overlay, m_effectLock}) {
+      m_lightingThread(*this, {ColourBuffer(), m_effects, m_overlay, m_effectLock}) {
     m_profile.SetDefaultPath(DefaultProfilePath());
     m_profile.SetDeviceIndex(0);
 }
@@ -52,27 +52,27 @@ void CHalvorinKeyboardDevice::StopLighting() {
 }
 
 int CHalvorinKeyboardDevice::ReadKeyTables() {
-    if (!m_channel.IsOpen()) return protocol::RESULT_CLOSED;
+    if (!Channel().IsOpen()) return protocol::RESULT_CLOSED;
     // Ended also after a failed step: a bracket left open would hold back later writes.
-    protocol::ConfigBracket bracket(m_channel);
+    protocol::ConfigBracket bracket(Channel());
     protocol::DeviceInfo info{};
-    int result = m_channel.ReadInfo(info);
+    int result = Channel().ReadInfo(info);
     if (result == RESULT_OK) {
         m_info = info;
         const size_t keyCount = info.KeyCount();
-        if (!m_channel.SetBlockSize(static_cast<uint16_t>(protocol::KeyTableSize(keyCount)))) {
+        if (!Channel().SetBlockSize(static_cast<uint16_t>(protocol::KeyTableSize(keyCount)))) {
             result = protocol::RESULT_WRITE_FAILED;
         } else {
             std::array<uint8_t, protocol::kMaxBlockSize> table{};
             std::array<uint8_t, protocol::kMaxBlockSize> leds{};
             leds.fill(protocol::kNoLed);
-            result = m_channel.ReadKeyMap(table);
-            if (result == RESULT_OK) result = m_channel.ReadKeyLeds(leds);
+            result = Channel().ReadKeyMap(table);
+            if (result == RESULT_OK) result = Channel().ReadKeyLeds(leds);
             if (result == RESULT_OK) {
                 m_keyTable = table;
                 m_keyLeds = leds;
                 const KeyboardKeyMap map = RememberedKeyMap(table, leds, keyCount);
-                std::lock_guard lock(m_stateLock);
+                std::lock_guard lock(m_readLock);
                 m_keyMap = map;
                 m_keyCount = keyCount;
             }
@@ -92,17 +92,17 @@ KeyboardKeyMap CHalvorinKeyboardDevice::RememberedKeyMap(std::span<const uint8_t
 }
 
 KeyboardKeyMap CHalvorinKeyboardDevice::KeyMap() const {
-    std::lock_guard lock(m_stateLock);
+    std::lock_guard lock(m_readLock);
     return m_keyMap;
 }
 
 uint8_t CHalvorinKeyboardDevice::ActiveProfileSlot() const {
-    std::lock_guard lock(m_stateLock);
+    std::lock_guard lock(m_readLock);
     return m_activeSlot;
 }
 
 protocol::KeyboardSettingsRecord CHalvorinKeyboardDevice::RawSettings() const {
-    std::lock_guard lock(m_stateLock);
+    std::lock_guard lock(m_readLock);
     return m_rawSettings;
 }
 
@@ -126,7 +126,7 @@ void CHalvorinKeyboardDevice::EnterMode(uint8_t mode) {
 void CHalvorinKeyboardDevice::LoadCustomColours() {
     const uint8_t group = LightInfo().customGroup;
     const std::vector<CustomColor> colours = m_profile.GetCustomColors(group, kKeyPositions);
-    m_keyColours.Update([&](std::span<protocol::KeyColour> keys) {
+    ColourBuffer().Update([&](std::span<protocol::KeyColour> keys) {
         for (size_t i = 0; i < keys.size() && i < colours.size(); ++i) {
             keys[i] = {colours[i].red, colours[i].green, colours[i].blue, colours[i].alpha};
         }
@@ -139,32 +139,32 @@ int CHalvorinKeyboardDevice::WriteCustomColours(protocol::LightScaling scaling, 
     KeyboardKeyMap map;
     size_t keyCount;
     {
-        std::lock_guard lock(m_stateLock);
+        std::lock_guard lock(m_readLock);
         map = m_keyMap;
         keyCount = m_keyCount;
     }
     // The receiver link is too slow for custom colour tables; the keyboard gets them on the
     // cable.
-    if (!m_channel.IsOpen() || m_channel.IsReceiverMode() || keyCount == 0) {
+    if (!Channel().IsOpen() || Channel().IsReceiverMode() || keyCount == 0) {
         return protocol::RESULT_CLOSED;
     }
-    const std::vector<protocol::KeyColour> colours = m_keyColours.Snapshot();
+    const std::vector<protocol::KeyColour> colours = ColourBuffer().Snapshot();
     const std::vector<uint8_t> frame =
         protocol::BuildLightFrame(colours, map.ledOf, keyCount, scaling);
-    return m_channel.WriteCustomLight(frame, group, protocol::kCustomLightStride);
+    return Channel().WriteCustomLight(frame, group, protocol::kCustomLightStride);
 }
 
 int CHalvorinKeyboardDevice::SetCustomKeyColour(int key) {
     const LightInfoRecord light = LightInfo();
     if (light.mode != kCustomColourMode || key < 0 ||
-        static_cast<size_t>(key) >= m_keyColours.Size()) {
+        static_cast<size_t>(key) >= ColourBuffer().Size()) {
         return RESULT_OK;
     }
-    const protocol::KeyColour old = m_keyColours.Get(key);
-    m_keyColours.Set(key, {light.red, light.green, light.blue, old.brightness});
+    const protocol::KeyColour old = ColourBuffer().Get(key);
+    ColourBuffer().Set(key, {light.red, light.green, light.blue, old.brightness});
 
     std::vector<CustomColor> custom;
-    for (const protocol::KeyColour& colour : m_keyColours.Snapshot()) {
+    for (const protocol::KeyColour& colour : ColourBuffer().Snapshot()) {
         custom.push_back({colour.red, colour.green, colour.blue, colour.brightness});
     }
     m_profile.SetCustomColors(custom, light.customGroup);
@@ -173,19 +173,19 @@ int CHalvorinKeyboardDevice::SetCustomKeyColour(int key) {
 }
 
 void CHalvorinKeyboardDevice::RefreshKeyColours() {
-    if (!m_hostLightControl) return;
+    if (!HostLightControl()) return;
     CHalvorinUSBDevice::RefreshKeyColours();
-    if (!IsHostColourMode(LightInfo().mode) || !m_channel.IsOpen()) return;
+    if (!IsHostColourMode(LightInfo().mode) || !Channel().IsOpen()) return;
     KeyboardKeyMap map;
     size_t keyCount;
     {
-        std::lock_guard lock(m_stateLock);
+        std::lock_guard lock(m_readLock);
         map = m_keyMap;
         keyCount = m_keyCount;
     }
     if (keyCount == 0) return;
-    const std::vector<protocol::KeyColour> colours = m_keyColours.Snapshot();
-    m_channel.StreamLight(protocol::BuildLightFrame(colours, map.ledOf, keyCount,
+    const std::vector<protocol::KeyColour> colours = ColourBuffer().Snapshot();
+    Channel().StreamLight(protocol::BuildLightFrame(colours, map.ledOf, keyCount,
                                                     protocol::LightScaling::ByBrightness));
 }
 
@@ -225,13 +225,8 @@ void CHalvorinKeyboardDevice::ApplyProfileEntry() {
 void CHalvorinKeyboardDevice::RefreshView() {
     const LightInfoRecord light = m_profile.GetLightInfo();
     const AudioLightRecord audio = m_profile.GetAudioLightInfo();
-    uint8_t oldMode;
-    {
-        std::lock_guard lock(m_stateLock);
-        oldMode = m_lightInfo.mode;
-        m_lightInfo = light;
-        m_audioLight = audio;
-    }
+    const uint8_t oldMode = SwapLightInfo(light).mode;
+    CHalvorinUSBDevice::SetAudioLightInfo(audio);
     {
         std::lock_guard lock(m_effectLock);
         m_effects.SetAudioLight(audio);
@@ -280,28 +275,28 @@ int CHalvorinKeyboardDevice::OnConnected() {
 
 int CHalvorinKeyboardDevice::ReadSettingsFromDevice() {
     // Whatever held the lighting (synchronised lighting) lets go when the device is read.
-    m_channel.SetLightingHold(false);
-    if (m_modes.Codes().empty()) LoadDeviceConfig();
-    if (!m_channel.IsOpen()) return protocol::RESULT_CLOSED;
+    Channel().SetLightingHold(false);
+    if (Modes().Codes().empty()) LoadDeviceConfig();
+    if (!Channel().IsOpen()) return protocol::RESULT_CLOSED;
 
     uint8_t slot = 0;
     protocol::KeyboardSettingsRecord record{};
-    const int result = protocol::ReadActiveSettings(m_channel, slot, record);
+    const int result = protocol::ReadActiveSettings(Channel(), slot, record);
     // Decoding a record that did not arrive would put zeros or stale values into the profile.
     if (result != RESULT_OK) return result;
 
-    const DecodedKeyboardSettings decoded = DecodeKeyboardSettings(record, m_modes);
+    const DecodedKeyboardSettings decoded = DecodeKeyboardSettings(record, Modes());
     LightInfoRecord light = LightInfo();
     const uint8_t oldMode = light.mode;
     const uint8_t oldLedMode = light.oldLedMode;
     light = decoded.light;
     light.oldLedMode = oldLedMode;
     {
-        std::lock_guard lock(m_stateLock);
+        std::lock_guard lock(m_readLock);
         m_activeSlot = slot;
         m_rawSettings = record;
-        m_lightInfo = light;
     }
+    CHalvorinUSBDevice::SetLightInfo(light);
     m_profile.SetLightInfo(light);
     KeyboardSystemSettings system = m_system;
     system.wFlag = decoded.wFlag;
@@ -315,19 +310,19 @@ int CHalvorinKeyboardDevice::ReadSettingsFromDevice() {
 }
 
 int CHalvorinKeyboardDevice::ReadPowerStatus() {
-    if (!m_channel.IsOpen() || m_powerQueryPaused || !m_channel.QueryLink()) {
+    if (!Channel().IsOpen() || m_powerQueryPaused || !Channel().QueryLink()) {
         return protocol::RESULT_CLOSED;
     }
     return ReadAndShowPowerStatus();
 }
 
 bool CHalvorinKeyboardDevice::IsLinkUp() {
-    return m_channel.IsOpen() && m_channel.QueryLink();
+    return Channel().IsOpen() && Channel().QueryLink();
 }
 
 std::optional<uint8_t> CHalvorinKeyboardDevice::SlotOfKey(size_t position) const {
     if (position >= kKeyPositions) return std::nullopt;
-    std::lock_guard lock(m_stateLock);
+    std::lock_guard lock(m_readLock);
     const uint8_t slot = m_keyMap.slotOf[position];
     return slot == kNoSlot ? std::nullopt : std::optional<uint8_t>(slot);
 }
@@ -336,23 +331,23 @@ int CHalvorinKeyboardDevice::WriteKeyMap(uint32_t page, std::span<const KeyAssig
     {
         // The keys are laid over the table as read: without it every other slot would be
         // overwritten with zeros.
-        std::lock_guard lock(m_stateLock);
+        std::lock_guard lock(m_readLock);
         if (m_keyCount == 0) return protocol::RESULT_CLOSED;
     }
-    if (m_channel.IsOpen()) m_channel.ReadInfo(m_info);
+    if (Channel().IsOpen()) Channel().ReadInfo(m_info);
 
     const std::array<uint8_t, protocol::kMaxBlockSize> image = TableWithKeys(m_keyTable, keys);
     int result;
     {
-        protocol::ConfigBracket bracket(m_channel);
-        result = m_channel.WriteKeyMap(image, page);
+        protocol::ConfigBracket bracket(Channel());
+        result = Channel().WriteKeyMap(image, page);
     }
     if (result == RESULT_OK) m_keyTable = image;
     return result;
 }
 
 MacroWriteResult CHalvorinKeyboardDevice::WriteMacros(std::span<const int> usedMacros) {
-    if (m_channel.IsOpen()) m_channel.ReadInfo(m_info);
+    if (Channel().IsOpen()) Channel().ReadInfo(m_info);
     MacroLibrary library(DataFolder());
     library.Load();
     const MacroImageBuild build = BuildMacroImage(library, usedMacros, m_info.MacroCapacityBytes(),
@@ -364,20 +359,20 @@ MacroWriteResult CHalvorinKeyboardDevice::WriteMacros(std::span<const int> usedM
 
     int result;
     {
-        protocol::ConfigBracket bracket(m_channel);
-        result = m_channel.WriteMacros(build.image);
+        protocol::ConfigBracket bracket(Channel());
+        result = Channel().WriteMacros(build.image);
     }
     if (result == RESULT_OK) return {};
     return {MacroWriteResult::Status::ChannelError, result};
 }
 
 int CHalvorinKeyboardDevice::WriteSettings(int slot, int activeProfile) {
-    if (m_modes.Codes().empty()) LoadDeviceConfig();
+    if (Modes().Codes().empty()) LoadDeviceConfig();
     const protocol::KeyboardSettingsRecord record =
         EncodeKeyboardSettings(m_profile.GetLightInfo(), m_profile.GetSystemStages(),
-                               static_cast<uint8_t>(activeProfile), m_modes);
-    protocol::ConfigBracket bracket(m_channel);
-    return m_channel.WriteSettings(record.Bytes(),
+                               static_cast<uint8_t>(activeProfile), Modes());
+    protocol::ConfigBracket bracket(Channel());
+    return Channel().WriteSettings(record.Bytes(),
                                    static_cast<uint16_t>(slot * protocol::kSettingsSlotStride));
 }
 
@@ -393,9 +388,9 @@ void CHalvorinKeyboardDevice::OnNotification(uint16_t usage, protocol::Link /*li
     }
     const std::optional<protocol::ProfileNotification> change =
         protocol::DecodeProfileNotification(usage);
-    if (!change || !m_channel.IsOpen()) return;
+    if (!change || !Channel().IsOpen()) return;
     {
-        std::lock_guard lock(m_stateLock);
+        std::lock_guard lock(m_readLock);
         m_activeSlot = change->slot;
         if (change->extra) m_rawSettings.profileExtra = *change->extra;
     }

@@ -13,7 +13,7 @@ CZoneLightDevice::CZoneLightDevice(hid::DeviceKind kind, hid::HidBackend& backen
                                    const Clock& clock)
     : CHalvorinUSBDevice(kind, backend),
       m_clock(clock),
-      m_lightingThread(*this, {m_keyColours, m_effects, m_overlay, m_effectLock},
+      m_lightingThread(*this, {ColourBuffer(), m_effects, m_overlay, m_effectLock},
                        "MS灯光线程设定退出", clock) {}
 
 CZoneLightDevice::~CZoneLightDevice() {
@@ -28,7 +28,7 @@ void CZoneLightDevice::StopLighting() {
 }
 
 uint8_t CZoneLightDevice::ActiveSlot() const {
-    std::lock_guard lock(m_stateLock);
+    std::lock_guard lock(m_readLock);
     return m_activeSlot;
 }
 
@@ -75,38 +75,38 @@ void CZoneLightDevice::RefreshPanels() {
 
 int CZoneLightDevice::ReadSettingsFromDevice() {
     // Whatever held the lighting (synchronised lighting) lets go when the device is read.
-    m_channel.SetLightingHold(false);
-    if (m_modes.Codes().empty()) LoadDeviceConfig();
-    if (!m_channel.IsOpen()) return protocol::RESULT_CLOSED;
+    Channel().SetLightingHold(false);
+    if (Modes().Codes().empty()) LoadDeviceConfig();
+    if (!Channel().IsOpen()) return protocol::RESULT_CLOSED;
     uint8_t slot = 0;
     protocol::KeyboardSettingsRecord record{};
-    const int result = protocol::ReadActiveSettings(m_channel, slot, record);
+    const int result = protocol::ReadActiveSettings(Channel(), slot, record);
     if (result != protocol::RESULT_OK) return result;
     {
-        std::lock_guard lock(m_stateLock);
+        std::lock_guard lock(m_readLock);
         m_readRecord = record;
         m_activeSlot = slot;
     }
     // The light state shows what the device has until the page or the profile changes it.
     LightInfoRecord light = LightInfo();
-    DecodeLightFields(record, m_modes, light);
+    DecodeLightFields(record, Modes(), light);
     CHalvorinUSBDevice::SetLightInfo(light);
     if (DeviceView* view = View()) view->RefreshPanels();
     return result;
 }
 
 int CZoneLightDevice::WriteSettings(int slot, int /*activeProfile*/) {
-    if (m_modes.Codes().empty()) LoadDeviceConfig();
+    if (Modes().Codes().empty()) LoadDeviceConfig();
     protocol::KeyboardSettingsRecord record;
     {
-        std::lock_guard lock(m_stateLock);
+        std::lock_guard lock(m_readLock);
         record = m_readRecord;
     }
-    EncodeLightFields(LightInfo(), m_modes, record);
+    EncodeLightFields(LightInfo(), Modes(), record);
     const size_t size = Kind() == hid::DeviceKind::MousePad ? protocol::kPadSettingsWriteSize
                                                             : protocol::kHeadsetSettingsWriteSize;
-    protocol::ConfigBracket bracket(m_channel);
-    return m_channel.WriteSettings(
+    protocol::ConfigBracket bracket(Channel());
+    return Channel().WriteSettings(
         record.Bytes().first(size),
         static_cast<uint16_t>(slot * protocol::kLightSettingsWriteStride));
 }
@@ -116,7 +116,7 @@ int CZoneLightDevice::WriteSettings(int slot, int /*activeProfile*/) {
 bool CZoneLightDevice::StartListener(const std::string& path, hid::ProductCode type) {
     if (hid::KindOf(type) != Kind()) return false;
     m_listener.Stop();
-    hid::HidInterface* hid = m_listenChannel.OpenListenHandle(protocol::Link::Cable, path);
+    hid::HidInterface* hid = ListenChannel().OpenListenHandle(protocol::Link::Cable, path);
     if (!hid) return false;
     m_listener.Start(*hid, [this](uint16_t usage) { OnNotification(usage); });
     return true;
@@ -124,7 +124,7 @@ bool CZoneLightDevice::StartListener(const std::string& path, hid::ProductCode t
 
 void CZoneLightDevice::StopListeners() {
     m_listener.Stop();
-    m_listenChannel.CloseListenHandles();
+    ListenChannel().CloseListenHandles();
 }
 
 void CZoneLightDevice::OnNotification(uint16_t usage) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "device/model/CHalvorinUSBDevice.h"
@@ -58,19 +59,21 @@ protected:
 private:
     // LightingHost, called on the lighting thread: the preview follows the light state; frames
     // are shown on the page (a kind that sends them does so in its RefreshKeyColours).
-    bool IsChannelOpen() const override { return m_channel.IsOpen(); }
-    bool IsLightingHeld() const override { return m_channel.LightingHold(); }
+    bool IsChannelOpen() const override { return Channel().IsOpen(); }
+    bool IsLightingHeld() const override { return Channel().LightingHold(); }
     LightInfoRecord CurrentLightInfo() const override { return LightInfo(); }
     void OnFrameReady() override { CHalvorinUSBDevice::RefreshKeyColours(); }
 
     void OnNotification(uint16_t usage);
 
     const Clock& m_clock;
-    // Under the state lock. The record as last read: a write sends its first bytes back with
-    // the light fields replaced, so the device keeps what the host does not know.
+    // The record as last read, under its own lock: a write sends its first bytes back with the
+    // light fields replaced, so the device keeps what the host does not know.
+    mutable std::mutex m_readLock;
     protocol::KeyboardSettingsRecord m_readRecord{};
     uint8_t m_activeSlot = 0;
-    // Under the effect lock.
+    // Guards the effect buffers and the overlay; taken before the colour lock.
+    std::mutex m_effectLock;
     PadEffects m_effects;
     PerKeyOverlay m_overlay;
     PadLightingThread m_lightingThread;

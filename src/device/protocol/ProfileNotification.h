@@ -10,7 +10,7 @@
 namespace vestra::protocol {
 
 struct ProfileNotification {
-    uint8_t slot = 0;               // the slot the device made active
+    uint8_t slot = 0;              // the slot the device made active
     std::optional<uint8_t> extra;  // 0x11es only: the extra value e
 };
 
