@@ -18,10 +18,10 @@ namespace {
 
 LightInfoRecord Light(uint8_t mode, uint8_t speed) {
     LightInfoRecord light{};
-    light.selectItem = mode;
-    light.light = 4;
+    light.mode = mode;
+    light.brightness = 4;
     light.speed = speed;
-    light.fx = 1;
+    light.direction = 1;
     light.multiColor = 1;
     return light;
 }

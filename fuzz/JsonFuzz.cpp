@@ -166,7 +166,7 @@ void LightFiles(const fs::path& folder, std::string_view text) {
     data.LoadLightConfig(config);
     for (uint8_t select = 0; select < 4; ++select) {
         LightInfoRecord light{};
-        light.selectItem = select;
+        light.mode = select;
         data.SetLightInfo(light);
         data.GetCustomLightSteps();
     }

@@ -25,6 +25,7 @@
 #include "app/i18n/StoredLanguage.h"
 #include "app/pages/CDeviceOptionUI.h"
 #include "app/pages/DevicePage.h"
+#include "app/pages/FunctionTabs.h"
 #include "app/windows/CAboutWnd.h"
 #include "app/windows/CSetWnd.h"
 #include "app/windows/CSkinFrame.h"
@@ -35,10 +36,10 @@
 #include "device/model/CHalvorinKeyboardDevice.h"
 #include "device/model/CHalvorinMouseDevice.h"
 #include "device/model/CHalvorinMousePadDevice.h"
-#include "device/model/IndexedName.h"
 #include "platform/DebugLog.h"
 #include "platform/Paths.h"
 #include "profile/BrokenFile.h"
+#include "ui/IndexedName.h"
 #include "ui/MenuBuilder.h"
 #include "ui/MenuCommand.h"
 #include "ui/ResourceIndex.h"
@@ -51,17 +52,6 @@ constexpr int kTimerDpiFit = 1011;
 constexpr int kTimerTrayMenu = 1032;
 constexpr int kDpiFitDelayMs = 100;
 constexpr int kTrayMenuDelayMs = 10;
-
-// Function tabs of a device page and the page type each selects (the types of
-// CHalvorinUSBDevice::FunctionPagesFor: 3 lighting, 4 macros, 5 system).
-struct FunctionTab {
-    const char* name;
-    int type;
-};
-constexpr FunctionTab kFunctionTabs[] = {
-    {"key_Op_tab", 1},    {"deng_Op_tab", 3},       {"macro_Op_tab", 4}, {"system_Op_tab", 5},
-    {"cursor_Op_tab", 5}, {"6533_voice_Op_tab", 6}, {"magic_Op_tab", 7}, {"Virtual7.1_Op_tab", 8},
-};
 
 bool Is(const QString& name, const char* wanted) {
     return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
@@ -484,7 +474,7 @@ void CMainWnd::OnClick(const ui::Notification& /*notification*/, const QString& 
         OpenDesktopSettings(name.endsWith('0') ? "keyboard" : "mouse");
     } else if (name.startsWith("key_") && name.count('_') == 1) {
         // "key_" with no number names key 0.
-        const std::optional<IndexedName> key = SplitIndexedName(Utf8(name));
+        const std::optional<ui::IndexedName> key = ui::SplitIndexedName(Utf8(name));
         const int index = key ? key->index : 0;
         if (const int current = m_strip->CurrentIndex(); current >= 0) {
             m_strip->At(current).device->SelectKey(index);
@@ -500,12 +490,9 @@ void CMainWnd::OnSelectChanged(const ui::Notification& notification, const QStri
         if (index >= 0) m_strip->OnTabSelected(m_strip->At(index).tab);
         return;
     }
-    for (const FunctionTab& tab : kFunctionTabs) {
-        if (name == tab.name) {
-            if (CHalvorinUSBDevice* device = m_strip->CurrentDevice())
-                device->ShowFunctionPage(tab.type);
-            return;
-        }
+    if (const std::optional<FunctionPage> page = FunctionPageOfTab(name)) {
+        if (CHalvorinUSBDevice* device = m_strip->CurrentDevice()) device->ShowFunctionPage(*page);
+        return;
     }
 }
 

@@ -172,7 +172,7 @@ void CompanionLink::UpdateCapture() {
     for (CHalvorinUSBDevice* device : m_window.Manager().Devices()) {
         // Only the keyboard draws the audio modes; on the other kinds the index means another mode.
         audioMode = audioMode || (device->Kind() == hid::DeviceKind::Keyboard &&
-                                  device->LightInfo().selectItem == kAudioLightMode);
+                                  device->LightInfo().mode == kAudioLightMode);
     }
     const bool wanted = audioMode && !m_companionSends;
     if (wanted == m_capturing) return;

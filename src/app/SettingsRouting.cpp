@@ -9,9 +9,9 @@
 
 #include "device/model/CHalvorinKeyboardDevice.h"
 #include "device/model/CHalvorinMouseDevice.h"
-#include "device/model/IndexedName.h"
 #include "device/model/MouseDpi.h"
 #include "profile/CKeyboardProfiledata.h"
+#include "ui/IndexedName.h"
 #include "ui/Notification.h"
 
 namespace vestra::app {
@@ -23,7 +23,7 @@ struct Indexed {
 };
 
 Indexed Split(const QString& name) {
-    std::optional<IndexedName> split = SplitIndexedName(name.toStdString());
+    std::optional<ui::IndexedName> split = ui::SplitIndexedName(name.toStdString());
     if (!split) return {};
     return {split->prefix, split->index};
 }

@@ -3,12 +3,11 @@
 // microphone's capture volume and switch, and the side tone (monitoring) volume and switch.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "audio/AlsaMixer.h"
 #include "audio/AudioConfigLibrary.h"
-
-struct _snd_mixer;
-struct _snd_mixer_elem;
 
 namespace vestra::audio {
 
@@ -21,6 +20,8 @@ inline constexpr const char* kHeadsetUsbId = "0c76:1630";
 class AlsaAudioLibrary final : public AudioConfigLibrary {
 public:
     explicit AlsaAudioLibrary(std::string usbId = kHeadsetUsbId);
+    // Over another mixer than the card's (a test's).
+    AlsaAudioLibrary(std::unique_ptr<AlsaMixer> mixer, std::string usbId);
     ~AlsaAudioLibrary() override;
     AlsaAudioLibrary(const AlsaAudioLibrary&) = delete;
     AlsaAudioLibrary& operator=(const AlsaAudioLibrary&) = delete;
@@ -36,18 +37,12 @@ public:
                         PropertyAccess access) override;
 
 private:
-    void Close();
-    int FindCard() const;
-    // What the microphone property names address: the capture side of the microphone
-    // control, or the playback side of it (the side tone, the "AA" properties).
-    enum class Side { Capture, Monitor };
-    int Control(Side side, std::string_view name, PropertyBuffer& value, int channel,
-                PropertyAccess access);
+    // The microphone property names address the capture control, or with "AA" the side tone.
+    int Control(AlsaMixer::Control control, std::string_view name, PropertyBuffer& value,
+                int channel, PropertyAccess access);
 
     std::string m_usbId;
-    _snd_mixer* m_mixer = nullptr;
-    _snd_mixer_elem* m_capture = nullptr;  // has a capture volume
-    _snd_mixer_elem* m_monitor = nullptr;  // the microphone's playback volume: the side tone
+    std::unique_ptr<AlsaMixer> m_mixer;
 };
 
 }  // namespace vestra::audio

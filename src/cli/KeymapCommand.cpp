@@ -25,7 +25,7 @@ KeyCode CodeOf(const KeyAssignment& key) {
 }
 
 bool IsMacroCode(KeyCode code) {
-    return code.type == kMacroPlayType || code.type == kMacroRepeatType;
+    return protocol::PlaysMacro(code.type);
 }
 
 struct DeviceTable {

@@ -30,19 +30,19 @@ bool ApplyLightOptions(const CliContext& context, const CHalvorinUSBDevice& devi
                 context.PrintError("--mode must be 0-" + std::to_string(high));
                 return false;
             }
-            light.selectItem = static_cast<uint8_t>(*number);
+            light.mode = static_cast<uint8_t>(*number);
         } else if (option == "--brightness" || option == "--speed") {
             if (!(number = ParseNumber(value, 0, ModeTable::kMaxLevel))) {
                 context.PrintError(option + " must be 0-" + std::to_string(ModeTable::kMaxLevel));
                 return false;
             }
-            (option == "--speed" ? light.speed : light.light) = static_cast<uint8_t>(*number);
+            (option == "--speed" ? light.speed : light.brightness) = static_cast<uint8_t>(*number);
         } else if (option == "--direction") {
             if (value != "forward" && value != "backward") {
                 context.PrintError("--direction must be forward or backward");
                 return false;
             }
-            light.fx = value == "forward";
+            light.direction = value == "forward";
         } else if (option == "--multicolor") {
             if (value != "on" && value != "off") {
                 context.PrintError("--multicolor must be on or off");
@@ -69,14 +69,14 @@ bool ApplyLightOptions(const CliContext& context, const CHalvorinUSBDevice& devi
 void PrintLight(const CliContext& context, const SelectedDevice& selected,
                 const CHalvorinUSBDevice& device, const LightInfoRecord& light) {
     const std::vector<std::string>& names = device.Modes().Names();
-    const std::string modeName = light.selectItem < names.size() ? names[light.selectItem] : "";
+    const std::string modeName = light.mode < names.size() ? names[light.mode] : "";
     RecordFields fields;
-    fields.Add("mode", "mode", light.selectItem,
-               std::to_string(light.selectItem) + (modeName.empty() ? "" : "  (" + modeName + ")"));
+    fields.Add("mode", "mode", light.mode,
+               std::to_string(light.mode) + (modeName.empty() ? "" : "  (" + modeName + ")"));
     fields.Add("modeName", "mode name", modeName, modeName.empty() ? "-" : modeName);
-    fields.Add("brightness", "brightness", light.light);
+    fields.Add("brightness", "brightness", light.brightness);
     fields.Add("speed", "speed", light.speed);
-    fields.Add("direction", "direction", light.fx ? "forward" : "backward");
+    fields.Add("direction", "direction", light.direction ? "forward" : "backward");
     fields.Add("multicolor", "multi-colour", light.multiColor != 0,
                light.multiColor ? "on" : "off");
     fields.Add("color", "colour", ColourHex(light.red, light.green, light.blue));

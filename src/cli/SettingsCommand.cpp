@@ -7,6 +7,7 @@
 #include "cli/DeviceSession.h"
 #include "cli/NumberArgument.h"
 #include "cli/RecordFields.h"
+#include "device/protocol/ActiveSettings.h"
 #include "device/protocol/DeviceChannel.h"
 #include "device/protocol/KeyboardSettingsRecord.h"
 #include "device/protocol/MouseSettingsBlock.h"
@@ -97,22 +98,19 @@ int RunSettings(CliContext& context) {
     if (!opened) return 1;
     DeviceChannel& channel = *opened;
 
-    // Byte 0 of the settings area is the active slot; its record follows at the slot's stride.
     uint8_t slot = 0;
-    int result = channel.ReadSettings(std::span(&slot, 1), 0);
+    int result = RESULT_OK;
     RecordFields fields;
     std::vector<RecordFields> stages;
-    KeyboardSettingsRecord record{};
-    MouseSettingsBlock block{};
-    if (result == RESULT_OK && device->kind == DeviceKind::Mouse) {
-        result = channel.ReadSettings(block.Bytes(),
-                                      static_cast<uint16_t>(slot * kMouseSettingsSlotStride));
+    if (device->kind == DeviceKind::Mouse) {
+        MouseSettingsBlock block{};
+        result = ReadActiveSettings(channel, slot, block);
         fields = MouseFields(block);
         for (const MouseDpiStage& stage : block.stages) stages.push_back(StageFields(stage));
         fields.Add("raw", "raw", HexText(block.Bytes()));
-    } else if (result == RESULT_OK) {
-        result =
-            channel.ReadSettings(record.Bytes(), static_cast<uint16_t>(slot * kSettingsSlotStride));
+    } else {
+        KeyboardSettingsRecord record{};
+        result = ReadActiveSettings(channel, slot, record);
         fields = device->kind == DeviceKind::Keyboard ? KeyboardFields(record)
                                                       : LightingRecordFields(record);
         fields.Add("raw", "raw", HexText(record.Bytes()));

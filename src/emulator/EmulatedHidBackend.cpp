@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "device/protocol/NotificationUsage.h"
 #include "device/protocol/ProtocolConstants.h"
 #include "emulator/EmulatedEndpoint.h"
 #include "emulator/ReportDescriptors.h"
@@ -189,7 +190,7 @@ bool EmulatedHidBackend::Notify(Peripheral peripheral, uint16_t usage) {
 }
 
 bool EmulatedHidBackend::RequestSync(Peripheral peripheral) {
-    return Notify(peripheral, 0x0401);
+    return Notify(peripheral, protocol::kSyncRequestUsage);
 }
 
 bool EmulatedHidBackend::SwitchProfile(Peripheral peripheral, int slot, std::optional<int> extra) {
@@ -198,8 +199,9 @@ bool EmulatedHidBackend::SwitchProfile(Peripheral peripheral, int slot, std::opt
         if (!StateOf(peripheral).firmware.SelectProfile(slot, extra)) return false;
     }
     // 0x10s: profile s; 0x11es: profile s with the extra value e in bits 4-7.
-    const uint16_t usage = extra ? static_cast<uint16_t>(0x1100 | *extra << 4 | slot)
-                                 : static_cast<uint16_t>(0x1000 | slot);
+    const uint16_t usage =
+        extra ? static_cast<uint16_t>(protocol::kProfileExtraPage << 8 | *extra << 4 | slot)
+              : static_cast<uint16_t>(protocol::kProfileSwitchPage << 8 | slot);
     Notify(peripheral, usage);
     return true;
 }

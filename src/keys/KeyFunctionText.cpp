@@ -17,6 +17,7 @@ namespace vestra {
 namespace {
 
 using protocol::KeyCode;
+using protocol::KeyFunctionType;
 
 struct NamedValue {
     std::string_view name;
@@ -141,7 +142,7 @@ struct Options {
 KeyFunctionParse ParseKey(std::string_view body) {
     uint8_t mask = 0;
     std::optional<uint8_t> usage;
-    if (SameText(body, "none")) return Done({kKeyboardKeyType, 0, 0});
+    if (SameText(body, "none")) return Done(KeyCode::Of(KeyFunctionType::KeyboardKey, 0, 0));
     for (std::string_view name : Split(body, '+')) {
         if (const std::optional<uint8_t> bit = ModifierFromName(name)) {
             mask |= *bit;
@@ -155,12 +156,12 @@ KeyFunctionParse ParseKey(std::string_view body) {
         if (usage) return Fail("a key function types one key, with modifiers");
         usage = found;
     }
-    return Done({kKeyboardKeyType, mask, usage.value_or(0)});
+    return Done(KeyCode::Of(KeyFunctionType::KeyboardKey, mask, usage.value_or(0)));
 }
 
 // wheel:up|down:N and swing:0|1:N, with delay and speed options.
-KeyFunctionParse ParseMotion(uint8_t type, std::span<const std::string_view> parts) {
-    const bool wheel = type == kWheelType;
+KeyFunctionParse ParseMotion(KeyFunctionType type, std::span<const std::string_view> parts) {
+    const bool wheel = type == KeyFunctionType::Wheel;
     const char* usage = wheel ? "wheel:up|down:COUNT" : "swing:0|1:COUNT";
     if (parts.size() < 2) return Fail(std::string("expected ") + usage);
     int direction;
@@ -212,11 +213,11 @@ KeyFunctionParse ParseMacro(std::span<const std::string_view> parts) {
     if (repeat) {
         const std::optional<int> count = Number(*repeat, 0, 255);
         if (!count) return Fail(Range("the repeat count", 0, 255));
-        return Done({kMacroRepeatType, uint8_t(*macro), uint8_t(*count)});
+        return Done(KeyCode::Of(KeyFunctionType::MacroRepeat, uint8_t(*macro), uint8_t(*count)));
     }
     const std::optional<int> playMode = mode ? Number(*mode, 0, 3) : 0;
     if (!playMode) return Fail(Range("the play mode", 0, 3));
-    return Done({kMacroPlayType, uint8_t(*macro), uint8_t(*playMode)});
+    return Done(KeyCode::Of(KeyFunctionType::MacroPlay, uint8_t(*macro), uint8_t(*playMode)));
 }
 
 std::optional<KeyCode> ParseRaw(std::string_view text) {
@@ -275,14 +276,14 @@ KeyCode SwingCode(int delay, int speed, int direction, int count) {
     const uint8_t timing = static_cast<uint8_t>((delay & 0x0F) << 4 | (speed & 0x0F));
     const uint8_t steps =
         direction == 1 ? static_cast<uint8_t>(count | 0x80) : static_cast<uint8_t>(count & 0x7F);
-    return {kSwingType, timing, steps};
+    return KeyCode::Of(KeyFunctionType::Swing, timing, steps);
 }
 
 KeyCode WheelCode(int delay, int speed, int direction, int count) {
     const uint8_t timing = static_cast<uint8_t>((delay & 0x0F) << 4 | (speed & 0x0F));
     const uint8_t steps = direction == 1 ? static_cast<uint8_t>((128 - count) | 0x80)
                                          : static_cast<uint8_t>(count & 0x7F);
-    return {kWheelType, timing, steps};
+    return KeyCode::Of(KeyFunctionType::Wheel, timing, steps);
 }
 
 KeyFunctionParse ParseKeyFunction(std::string_view text, KeyCode defaultCode) {
@@ -304,24 +305,24 @@ KeyFunctionParse ParseKeyFunction(std::string_view text, KeyCode defaultCode) {
         const std::optional<std::string_view> name = single;
         for (const NamedValue& button : kMouseButtons) {
             if (name && SameText(*name, button.name)) {
-                return Done({kMouseKeyType, uint8_t(button.value), 0});
+                return Done(KeyCode::Of(KeyFunctionType::MouseButton, uint8_t(button.value), 0));
             }
         }
         return Fail("expected mouse:left|right|middle|back|forward");
     }
-    if (SameText(form, "wheel")) return ParseMotion(kWheelType, rest);
-    if (SameText(form, "swing")) return ParseMotion(kSwingType, rest);
+    if (SameText(form, "wheel")) return ParseMotion(KeyFunctionType::Wheel, rest);
+    if (SameText(form, "swing")) return ParseMotion(KeyFunctionType::Swing, rest);
     if (SameText(form, "dpi")) {
         const std::optional<int> stage = rest.size() == 1 ? Number(rest[0], 1, 3) : std::nullopt;
         if (!stage) return Fail("expected dpi:1, dpi:2 or dpi:3");
-        return Done({kDpiType, uint8_t(*stage), 0});
+        return Done(KeyCode::Of(KeyFunctionType::Dpi, uint8_t(*stage), 0));
     }
     if (SameText(form, "fire")) {
         if (rest.size() != 2) return Fail("expected fire:INTERVAL:COUNT");
         const std::optional<int> interval = Number(rest[0], 0, 255);
         const std::optional<int> count = Number(rest[1], 0, 255);
         if (!interval || !count) return Fail("interval and count must be 0-255");
-        return Done({kFireType, uint8_t(*interval), uint8_t(*count)});
+        return Done(KeyCode::Of(KeyFunctionType::Fire, uint8_t(*interval), uint8_t(*count)));
     }
     if (SameText(form, "media")) {
         const std::optional<std::string_view> name = single;
@@ -330,20 +331,22 @@ KeyFunctionParse ParseKeyFunction(std::string_view text, KeyCode defaultCode) {
             for (const NamedValue& media : kMediaUsages) {
                 if (SameText(*name, media.name)) usage = media.value;
             }
-            if (usage) return Done({kMediaType, uint8_t(*usage & 0xFF), uint8_t(*usage >> 8)});
+            if (usage)
+                return Done(KeyCode::Of(KeyFunctionType::Media, uint8_t(*usage & 0xFF),
+                                        uint8_t(*usage >> 8)));
         }
         return Fail("unknown media function; use a name such as volume-up or a usage as 0xNNNN");
     }
     if (SameText(form, "system")) {
         const std::optional<int> n = rest.size() == 1 ? Number(rest[0], 1, 3) : std::nullopt;
         if (!n) return Fail("expected system:1, system:2 or system:3");
-        return Done({kSystemType, uint8_t(1u << (*n - 1)), 0});
+        return Done(KeyCode::Of(KeyFunctionType::System, uint8_t(1u << (*n - 1)), 0));
     }
     if (SameText(form, "macro")) return ParseMacro(rest);
     if (SameText(form, "gun")) {
         const std::optional<int> entry = rest.size() == 1 ? Number(rest[0], 0, 255) : std::nullopt;
         if (!entry) return Fail("expected gun:N with N 0-255");
-        return Done({kGunKeyType, uint8_t(*entry), 0});
+        return Done(KeyCode::Of(KeyFunctionType::GunKey, uint8_t(*entry), 0));
     }
     return Fail("unknown function '" + std::string(text) +
                 "'; forms: default, key:, mouse:, wheel:, swing:, dpi:, fire:, media:, system:, "
@@ -351,55 +354,55 @@ KeyFunctionParse ParseKeyFunction(std::string_view text, KeyCode defaultCode) {
 }
 
 std::string KeyFunctionText(KeyCode code) {
-    switch (code.type) {
-        case kKeyboardKeyType:
+    switch (code.Type()) {
+        case KeyFunctionType::KeyboardKey:
             return KeyText(code);
-        case kMouseKeyType:
+        case KeyFunctionType::MouseButton:
             for (const NamedValue& button : kMouseButtons) {
                 if (code.value1 == button.value && code.value2 == 0) {
                     return "mouse:" + std::string(button.name);
                 }
             }
             break;
-        case kSwingType:
+        case KeyFunctionType::Swing:
             return "swing:" + std::string(code.value2 & 0x80 ? "1:" : "0:") +
                    std::to_string(code.value2 & 0x7F) + Nibbles(code.value1);
-        case kWheelType:
+        case KeyFunctionType::Wheel:
             if (code.value2 & 0x80) {
                 return "wheel:down:" + std::to_string(128 - (code.value2 & 0x7F)) +
                        Nibbles(code.value1);
             }
             return "wheel:up:" + std::to_string(code.value2) + Nibbles(code.value1);
-        case kDpiType:
+        case KeyFunctionType::Dpi:
             if (code.value1 >= 1 && code.value1 <= 3 && code.value2 == 0) {
                 return "dpi:" + std::to_string(code.value1);
             }
             break;
-        case kFireType:
+        case KeyFunctionType::Fire:
             return "fire:" + std::to_string(code.value1) + ":" + std::to_string(code.value2);
-        case kMediaType: {
+        case KeyFunctionType::Media: {
             const uint16_t usage = static_cast<uint16_t>(code.value1 | code.value2 << 8);
             for (const NamedValue& media : kMediaUsages) {
                 if (media.value == usage) return "media:" + std::string(media.name);
             }
             return "media:" + Hex(usage, 4);
         }
-        case kSystemType:
+        case KeyFunctionType::System:
             if (code.value2 == 0 && (code.value1 == 1 || code.value1 == 2 || code.value1 == 4)) {
                 return "system:" + std::to_string(std::countr_zero(code.value1) + 1);
             }
             break;
-        case kMacroPlayType:
+        case KeyFunctionType::MacroPlay:
             if (code.value2 == 0) return "macro:" + std::to_string(code.value1);
             if (code.value2 <= 3) {
                 return "macro:" + std::to_string(code.value1) +
                        ":mode=" + std::to_string(code.value2);
             }
             break;
-        case kMacroRepeatType:
+        case KeyFunctionType::MacroRepeat:
             return "macro:" + std::to_string(code.value1) +
                    ":repeat=" + std::to_string(code.value2);
-        case kGunKeyType:
+        case KeyFunctionType::GunKey:
             if (code.value2 == 0) return "gun:" + std::to_string(code.value1);
             break;
         default:

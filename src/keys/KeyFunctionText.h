@@ -12,17 +12,6 @@
 
 namespace vestra {
 
-// Function types (byte 0 of a key code). Keyboard keys (0x20) and macros (0x70, 0x71) are
-// declared with the rules that use them.
-inline constexpr uint8_t kMouseKeyType = 0x10;  // value 1: one mouse button bit
-inline constexpr uint8_t kSwingType = 0x11;     // value 1: delay << 4 | speed; value 2: count
-inline constexpr uint8_t kWheelType = 0x12;     // as swing; value 2 a signed count
-inline constexpr uint8_t kDpiType = 0x13;       // value 1: 1-3
-inline constexpr uint8_t kFireType = 0x14;      // value 1: interval; value 2: count
-inline constexpr uint8_t kMediaType = 0x30;     // consumer usage, low byte then high byte
-inline constexpr uint8_t kSystemType = 0x40;    // value 1: one control bit
-inline constexpr uint8_t kGunKeyType = 0x72;    // value 1: entry
-
 // Swing: value 1 keeps the low 4 bits of delay and speed; value 2 is the count (7 bits) with
 // bit 7 set for direction 1.
 protocol::KeyCode SwingCode(int delay, int speed, int direction, int count);

@@ -121,7 +121,7 @@ std::optional<uint8_t> ModifierFromName(std::string_view name) {
 }
 
 std::string KeyCodeName(protocol::KeyCode code) {
-    if (code.type != kKeyboardKeyType) return {};
+    if (code.Type() != protocol::KeyFunctionType::KeyboardKey) return {};
     if (code.value1 == 0) return std::string(UsageName(code.value2));
     if (code.value2 == 0) return std::string(ModifierName(code.value1));
     return {};

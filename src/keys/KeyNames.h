@@ -15,9 +15,6 @@
 
 namespace vestra {
 
-// Function type of a keyboard key: value 1 is a modifier mask, value 2 a HID keyboard usage.
-inline constexpr uint8_t kKeyboardKeyType = 0x20;
-
 // "A", "F1", "Esc", "KP5", ... for a usage of the HID keyboard page; empty when it has none.
 std::string_view UsageName(uint8_t usage);
 // Case-insensitive; also takes a few common spellings ("Escape", "Return", "Del").

@@ -118,7 +118,7 @@ void AudioVisualiser::Step(const LightInfoRecord& light,
             break;
     }
 
-    const uint8_t level = LevelBrightness(light.light);
+    const uint8_t level = LevelBrightness(light.brightness);
     const Rgb back{m_audio.backRed, m_audio.backGreen, m_audio.backBlue};
     const Rgb fore{m_audio.foreRed, m_audio.foreGreen, m_audio.foreBlue};
     size_t count = std::min(keys.size(), kKeyPositions);

@@ -131,8 +131,8 @@ void KeyboardEffects::OnKeyHit(uint8_t position, KeyAction action) {
 
 void KeyboardEffects::Step(const LightInfoRecord& light, uint64_t nowMs,
                            std::span<KeyColour> keys) {
-    const uint8_t level = LevelBrightness(light.light);
-    const uint8_t mode = light.selectItem;
+    const uint8_t level = LevelBrightness(light.brightness);
+    const uint8_t mode = light.mode;
     switch (mode) {
         case kModeHorizontalWave:
             Wave(light, kGridColumns, 7, 7, ForEachColumnKey, keys);
@@ -223,11 +223,11 @@ void KeyboardEffects::Step(const LightInfoRecord& light, uint64_t nowMs,
 template <typename KeysOfGroup>
 void KeyboardEffects::Wave(const LightInfoRecord& light, size_t groups, uint8_t hueStep,
                            uint8_t curveStep, KeysOfGroup keysOfGroup, std::span<KeyColour> keys) {
-    const uint8_t level = LevelBrightness(light.light);
+    const uint8_t level = LevelBrightness(light.brightness);
     uint8_t& phase = m_buffers.shared.phase;
     ClearKeys(keys);
     if (light.multiColor) {
-        phase = StepPhase(light.fx, kHueCount, phase, 1);
+        phase = StepPhase(light.direction, kHueCount, phase, 1);
         uint8_t hue = NextInCycle(phase, 1, kHueCount);
         for (size_t group = 0; group < groups; ++group) {
             KeyColour colour = MakeKeyColour(HueColour(hue), level);
@@ -235,7 +235,7 @@ void KeyboardEffects::Wave(const LightInfoRecord& light, size_t groups, uint8_t 
             hue = NextInCycle(hue, hueStep, kHueCount);
         }
     } else {
-        phase = StepPhase(light.fx, kHalfCurvePeriod, phase, 1);
+        phase = StepPhase(light.direction, kHalfCurvePeriod, phase, 1);
         uint8_t index = NextInCycle(phase, 1, kHalfCurvePeriod);
         for (size_t group = 0; group < groups; ++group) {
             KeyColour colour = MakeKeyColour(FixedColour(light),
@@ -253,9 +253,9 @@ void KeyboardEffects::ColumnWave(const LightInfoRecord& light, std::span<KeyColo
         Wave(light, kGridColumns, 2, 0, ForEachColumnKey, keys);
         return;
     }
-    const uint8_t level = LevelBrightness(light.light);
+    const uint8_t level = LevelBrightness(light.brightness);
     uint8_t& phase = m_buffers.shared.phase;
-    phase = StepPhase(light.fx, kTwinklePeriod, phase, 1);
+    phase = StepPhase(light.direction, kTwinklePeriod, phase, 1);
     ClearKeys(keys);
     for (size_t column = 0; column < kGridColumns; ++column) {
         uint8_t index = static_cast<uint8_t>((phase / 2 + 2 * column) % kHalfCurvePeriod);
@@ -270,7 +270,7 @@ void KeyboardEffects::Breathing(const LightInfoRecord& light, std::span<KeyColou
     uint8_t& phase = m_buffers.shared.phase;
     phase = phase + 1 >= kBreathingPeriod ? 0 : phase + 1;
     const uint8_t brightness =
-        ScaleBrightness(LevelBrightness(light.light), kBreathingCurve[phase]);
+        ScaleBrightness(LevelBrightness(light.brightness), kBreathingCurve[phase]);
     ClearKeys(keys);
     for (size_t column = 0; column < kGridColumns; ++column) {
         Rgb colour = light.multiColor ? HueColour(static_cast<uint8_t>(kHuePerColumn * column))
@@ -282,7 +282,7 @@ void KeyboardEffects::Breathing(const LightInfoRecord& light, std::span<KeyColou
 
 // With multi-colour a still rainbow along the diagonal bands.
 void KeyboardEffects::Static(const LightInfoRecord& light, std::span<KeyColour> keys) {
-    const uint8_t level = LevelBrightness(light.light);
+    const uint8_t level = LevelBrightness(light.brightness);
     if (!light.multiColor) {
         std::fill(keys.begin(), keys.end(), MakeKeyColour(FixedColour(light), level));
         return;
@@ -412,7 +412,7 @@ void KeyboardEffects::Twinkle(const LightInfoRecord& light, std::span<KeyColour>
 }
 
 void KeyboardEffects::HueScroll(const LightInfoRecord& light, std::span<KeyColour> keys) {
-    const uint8_t level = LevelBrightness(light.light);
+    const uint8_t level = LevelBrightness(light.brightness);
     for (uint8_t& hue : m_buffers.colourIndex) hue = NextInCycle(hue, 1, kHueCount);
     size_t count = std::min(keys.size(), kKeyPositions);
     for (size_t key = 0; key < count; ++key) {
@@ -425,7 +425,7 @@ void KeyboardEffects::HueScroll(const LightInfoRecord& light, std::span<KeyColou
 void KeyboardEffects::Trail(const LightInfoRecord& light, std::span<KeyColour> keys) {
     auto& b = m_buffers;
     for (uint8_t& value : b.intensity) value = FadeIntensity(kModeTrail, value);
-    b.shared.phase = StepPhase(light.fx, kKeysOnGrid, b.shared.phase, 1);
+    b.shared.phase = StepPhase(light.direction, kKeysOnGrid, b.shared.phase, 1);
     uint8_t head = kKeyOrder[b.shared.phase];
     b.intensity[head] = kTrailHead;
     b.colourIndex[head] = b.shared.colourIndex;
@@ -438,11 +438,11 @@ void KeyboardEffects::Trail(const LightInfoRecord& light, std::span<KeyColour> k
 // takes a new random hue.
 void KeyboardEffects::Ripple(const LightInfoRecord& light, std::span<KeyColour> keys) {
     auto& b = m_buffers;
-    const uint8_t level = LevelBrightness(light.light);
+    const uint8_t level = LevelBrightness(light.brightness);
     ClearKeys(keys);
     for (size_t ring = 0; ring < kRippleRings; ++ring) {
-        uint8_t phase = StepPhase(light.fx, kTwinklePeriod, b.huePhase[ring], 1);
-        bool wrapped = light.fx ? phase == 0 : phase == kTwinklePeriod - 1;
+        uint8_t phase = StepPhase(light.direction, kTwinklePeriod, b.huePhase[ring], 1);
+        bool wrapped = light.direction ? phase == 0 : phase == kTwinklePeriod - 1;
         b.huePhase[ring] = phase;
         uint8_t* hues = &b.colourIndex[ring * kRippleKeysPerRing];
         if (wrapped) std::fill_n(hues, kRippleKeysPerRing, RandomBelow(kHueCount));
@@ -458,7 +458,7 @@ void KeyboardEffects::Ripple(const LightInfoRecord& light, std::span<KeyColour> 
 // and move 3 along the wheel each step.
 void KeyboardEffects::Rain(const LightInfoRecord& light, std::span<KeyColour> keys) {
     auto& b = m_buffers;
-    b.shared.phase = StepPhase(light.fx, kRainPeriod, b.shared.phase, 1);
+    b.shared.phase = StepPhase(light.direction, kRainPeriod, b.shared.phase, 1);
     for (size_t key = 0; key < kKeyPositions; ++key) {
         b.intensity[key] = static_cast<uint8_t>(std::max(0, b.intensity[key] - 5));
         b.colourIndex[key] = NextInCycle(b.colourIndex[key], 3, kHueCount);
@@ -473,7 +473,7 @@ void KeyboardEffects::Rain(const LightInfoRecord& light, std::span<KeyColour> ke
 
 void KeyboardEffects::PaintByIntensity(const LightInfoRecord& light,
                                        std::span<KeyColour> keys) const {
-    const uint8_t level = LevelBrightness(light.light);
+    const uint8_t level = LevelBrightness(light.brightness);
     size_t count = std::min(keys.size(), kKeyPositions);
     for (size_t key = 0; key < count; ++key) {
         Rgb colour = light.multiColor ? HueColour(m_buffers.colourIndex[key]) : FixedColour(light);

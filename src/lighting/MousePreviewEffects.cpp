@@ -39,8 +39,8 @@ void MousePreviewEffects::SetCustomSteps(std::vector<LightStep> steps) {
 
 void MousePreviewEffects::RunFrame(const LightInfoRecord& light, uint64_t nowMs,
                                    std::span<KeyColour> leds) {
-    const uint8_t level = LevelBrightness(light.light);
-    switch (light.selectItem) {
+    const uint8_t level = LevelBrightness(light.brightness);
+    switch (light.mode) {
         case kMouseSpectrum:
             RunSharedEffect(SharedEffect::Spectrum, light, m_state, nowMs, leds);
             break;
@@ -51,7 +51,7 @@ void MousePreviewEffects::RunFrame(const LightInfoRecord& light, uint64_t nowMs,
             RunSharedEffect(SharedEffect::Static, light, m_state, nowMs, leds);
             break;
         case kMouseWave:
-            m_state.phase = StepPhase(light.fx, kHueCount, m_state.phase, 1);
+            m_state.phase = StepPhase(light.direction, kHueCount, m_state.phase, 1);
             for (size_t i = 0; i < leds.size(); ++i) {
                 const auto hue =
                     static_cast<uint8_t>((m_state.phase + i * kWaveHueSpacing) % kHueCount);
@@ -75,7 +75,7 @@ void MousePreviewEffects::RunFrame(const LightInfoRecord& light, uint64_t nowMs,
             break;
         case kMouseTrail: {
             // One LED leads; the ones it passed fade behind it.
-            m_state.phase = StepPhase(light.fx, kTrailPeriod, m_state.phase, 1);
+            m_state.phase = StepPhase(light.direction, kTrailPeriod, m_state.phase, 1);
             const size_t lead = leds.empty() ? 0 : m_state.phase * leds.size() / kTrailPeriod;
             for (size_t i = 0; i < leds.size(); ++i) {
                 const uint8_t old = leds[i].brightness;

@@ -19,10 +19,10 @@ size_t MarqueePositions(PadEffects::Marquee kind, size_t lights) {
 
 LightInfoRecord StepLight(const LightStep& step) {
     LightInfoRecord light{};
-    light.selectItem = step.mode;
-    light.light = step.brightness;
+    light.mode = step.mode;
+    light.brightness = step.brightness;
     light.speed = step.speed;
-    light.fx = step.direction;
+    light.direction = step.direction;
     light.multiColor = step.multiColor;
     light.red = step.red;
     light.green = step.green;
@@ -54,11 +54,11 @@ void PadEffects::ResetMode(uint8_t mode) {
 }
 
 bool PadEffects::Pass(const LightInfoRecord& light, uint64_t nowMs, std::span<KeyColour> lights) {
-    if (light.selectItem != m_mode) ResetMode(light.selectItem);
-    if (IsPadCustomMode(light.selectItem)) return PlayStep(nowMs, lights);
+    if (light.mode != m_mode) ResetMode(light.mode);
+    if (IsPadCustomMode(light.mode)) return PlayStep(nowMs, lights);
     if (++m_passes < kPadStepPasses[LevelIndex(light.speed)]) return false;
     m_passes = 0;
-    switch (light.selectItem) {
+    switch (light.mode) {
         case kPadWave:
             Wave(light, lights);
             break;
@@ -95,9 +95,9 @@ void PadEffects::Wave(const LightInfoRecord& light, std::span<KeyColour> lights)
 // step that would run past the end continues from the start.
 void PadEffects::DrawWave(EffectState& state, const LightInfoRecord& light, WaveSteps steps,
                           std::span<KeyColour> lights) {
-    const uint8_t level = LevelBrightness(light.light);
+    const uint8_t level = LevelBrightness(light.brightness);
     if (light.multiColor) {
-        state.phase = StepPhase(light.fx, kHueCount, state.phase, 1);
+        state.phase = StepPhase(light.direction, kHueCount, state.phase, 1);
         size_t hue = (state.phase + 1u) % kHueCount;
         for (KeyColour& colour : lights) {
             colour = MakeKeyColour(HueColour(static_cast<uint8_t>(hue)), level);
@@ -105,7 +105,7 @@ void PadEffects::DrawWave(EffectState& state, const LightInfoRecord& light, Wave
         }
         return;
     }
-    state.phase = StepPhase(light.fx, kHalfCurveLength, state.phase, 1);
+    state.phase = StepPhase(light.direction, kHalfCurveLength, state.phase, 1);
     size_t index = (state.phase + 1u) % kHalfCurveLength;
     for (KeyColour& colour : lights) {
         colour =
@@ -119,24 +119,24 @@ void PadEffects::RunMarquee(Marquee kind, const LightInfoRecord& light,
     const size_t count = std::min(lights.size(), kMaxPadLights);
     const size_t positions = MarqueePositions(kind, count);
     if (positions == 0) return;
-    m_state.phase = StepPhase(light.fx, kHueCount, m_state.phase, 1);
+    m_state.phase = StepPhase(light.direction, kHueCount, m_state.phase, 1);
 
     m_marqueeShift = !m_marqueeShift;
     if (m_marqueeShift) {
         const uint16_t mask = static_cast<uint16_t>((1u << positions) - 1);
         uint16_t row = m_marqueeRow & mask;
         if (row == 0) row = 1;
-        row = light.fx ? static_cast<uint16_t>(row << 1 | row >> (positions - 1))
-                       : static_cast<uint16_t>(row >> 1 | row << (positions - 1));
+        row = light.direction ? static_cast<uint16_t>(row << 1 | row >> (positions - 1))
+                              : static_cast<uint16_t>(row >> 1 | row << (positions - 1));
         m_marqueeRow = row & mask;
         for (size_t p = 0; p < positions; ++p) {
             if (m_marqueeRow & (1u << p)) m_intensity[p] = 255;
         }
     }
 
-    const uint8_t level = LevelBrightness(light.light);
+    const uint8_t level = LevelBrightness(light.brightness);
     for (size_t p = 0; p < positions; ++p) {
-        m_intensity[p] = FadeIntensity(light.selectItem, m_intensity[p]);
+        m_intensity[p] = FadeIntensity(light.mode, m_intensity[p]);
         const Rgb rgb =
             light.multiColor
                 ? HueColour(static_cast<uint8_t>((m_state.phase + kMarqueeHueStep * p) % kHueCount))

@@ -44,7 +44,7 @@ public:
     void SetSteps(std::vector<LightStep> steps, uint64_t nowMs);
     size_t CurrentStep() const { return m_step; }
 
-    // One pass of the lighting thread: counts it and runs the generator of light.selectItem
+    // One pass of the lighting thread: counts it and runs the generator of light.mode
     // when it is due (the custom step player every pass). True when the lights changed.
     bool Pass(const LightInfoRecord& light, uint64_t nowMs, std::span<KeyColour> lights);
 

@@ -68,11 +68,11 @@ uint8_t FadeIntensity(uint8_t rule, uint8_t intensity) {
 
 void RunSharedEffect(SharedEffect effect, const LightInfoRecord& light, EffectState& state,
                      uint64_t nowMs, std::span<KeyColour> keys) {
-    const uint8_t level = LevelBrightness(light.light);
+    const uint8_t level = LevelBrightness(light.brightness);
     switch (effect) {
         case SharedEffect::Breathing:
         case SharedEffect::BasicBreathing: {
-            state.phase = StepPhase(light.fx, kBreathingPeriod, state.phase, 1);
+            state.phase = StepPhase(light.direction, kBreathingPeriod, state.phase, 1);
             const bool basic = effect == SharedEffect::BasicBreathing;
             if (state.phase == 0) {
                 if (basic) {
@@ -92,7 +92,7 @@ void RunSharedEffect(SharedEffect effect, const LightInfoRecord& light, EffectSt
             Fill(keys, MakeKeyColour(FixedColour(light), level));
             break;
         case SharedEffect::Spectrum:
-            state.phase = StepPhase(light.fx, kHueCount, state.phase, 1);
+            state.phase = StepPhase(light.direction, kHueCount, state.phase, 1);
             Fill(keys, MakeKeyColour(HueColour(state.phase), level));
             break;
         case SharedEffect::Blink:

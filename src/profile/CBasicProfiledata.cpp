@@ -126,10 +126,10 @@ JsonFile::WriteResult CBasicProfiledata::WriteDocument(const Json::Value& docume
 LightInfoRecord CBasicProfiledata::GetLightInfo() {
     const Json::Value& info = Member(m_entry, "LightInfo");
     LightInfoRecord record{};
-    record.selectItem = IntMember<uint8_t>(info, "SelectItem");
-    record.light = IntMember<uint8_t>(info, "Light");
+    record.mode = IntMember<uint8_t>(info, "SelectItem");
+    record.brightness = IntMember<uint8_t>(info, "Light");
     record.speed = IntMember<uint8_t>(info, "Speed");
-    record.fx = IntMember<uint8_t>(info, "Fx");
+    record.direction = IntMember<uint8_t>(info, "Fx");
     record.multiColor = BoolMember(info, "MultiColor");
     record.red = IntMember<uint8_t>(info, "Red");
     record.green = IntMember<uint8_t>(info, "Green");
@@ -145,10 +145,10 @@ void CBasicProfiledata::SetLightInfo(const LightInfoRecord& record) {
     m_lightInfo = record;
     // A new object: sub-keys of "LightInfo" not named here are dropped.
     Json::Value info(Json::objectValue);
-    info["SelectItem"] = record.selectItem;
-    info["Light"] = record.light;
+    info["SelectItem"] = record.mode;
+    info["Light"] = record.brightness;
     info["Speed"] = record.speed;
-    info["Fx"] = record.fx;
+    info["Fx"] = record.direction;
     info["MultiColor"] = record.multiColor ? 1 : 0;
     info["Red"] = record.red;
     info["Green"] = record.green;
@@ -229,7 +229,7 @@ std::vector<LightListEntry> CBasicProfiledata::GetLightList() const {
 std::vector<LightStep> CBasicProfiledata::GetCustomLightSteps() const {
     const Json::Value& effects = json::Element(Member(m_lightConfig, "LightInfo"), m_deviceIndex);
     const std::string guid =
-        json::ToString(Member(json::Element(effects, m_lightInfo.selectItem), "Guid"));
+        json::ToString(Member(json::Element(effects, m_lightInfo.mode), "Guid"));
     if (!IsSafeFileStem(guid)) return {};
     // Effect files live beside the light configuration that names them.
     const Json::Value effect = JsonFile::Read(m_lightConfigPath.parent_path() / (guid + ".light"));

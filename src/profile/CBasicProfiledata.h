@@ -59,7 +59,7 @@ public:
     // Bytes 0-3, 4-7 and byte 8 of the record.
     void SetAudioLightInfo(uint32_t word0, uint32_t word1, uint8_t byte8);
     std::vector<LightListEntry> GetLightList() const;
-    // The steps of the custom effect that the light configuration names for the SelectItem of
+    // The steps of the custom effect that the light configuration names for the mode of
     // the last light info read or set; empty when there is none.
     std::vector<LightStep> GetCustomLightSteps() const;
 

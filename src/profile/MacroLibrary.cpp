@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "device/protocol/KeyFunctionType.h"
 #include "platform/DebugLog.h"
 #include "platform/FolderLock.h"
 #include "profile/BrokenFile.h"
@@ -109,7 +110,7 @@ Json::Value EmptyMacroFile() {
 }  // namespace
 
 bool IsMacroBinding(const KeyAssignment& key) {
-    return key.code[0] == kMacroPlayType || key.code[0] == kMacroRepeatType;
+    return protocol::PlaysMacro(key.code[0]);
 }
 
 bool KeysUseMacro(std::span<const KeyAssignmentPair> keys, int macro) {

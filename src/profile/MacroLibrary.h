@@ -19,11 +19,8 @@
 
 namespace vestra {
 
-// Key function types that play a macro; value 1 is the macro number, the macro's position in
-// "MacroInfo". 0x70 carries a play mode in value 2, 0x71 a repeat count.
-inline constexpr uint8_t kMacroPlayType = 0x70;
-inline constexpr uint8_t kMacroRepeatType = 0x71;
-
+// True when a key's current code plays a macro; value 1 is then the macro number, the macro's
+// position in "MacroInfo".
 bool IsMacroBinding(const KeyAssignment& key);
 // True when a key's current code plays macro number macro.
 bool KeysUseMacro(std::span<const KeyAssignmentPair> keys, int macro);

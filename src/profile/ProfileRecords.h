@@ -16,10 +16,10 @@ static_assert(std::endian::native == std::endian::little);
 
 // "LightInfo". Passed as three 32-bit words (bytes 0-3, 4-7, 8-11) and a 16-bit half (12-13).
 struct LightInfoRecord {
-    uint8_t selectItem;   // "SelectItem": effect index; also picks the custom effect
-    uint8_t light;        // "Light"
+    uint8_t mode;         // "SelectItem": effect index; also picks the custom effect
+    uint8_t brightness;   // "Light"
     uint8_t speed;        // "Speed"
-    uint8_t fx;           // "Fx"
+    uint8_t direction;    // "Fx"
     uint8_t multiColor;   // "MultiColor": a boolean, read as 0/1
     uint8_t red;          // "Red"
     uint8_t green;        // "Green"

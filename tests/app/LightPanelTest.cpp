@@ -111,7 +111,7 @@ TEST_F(LightPanelTest, GroupsFollowTheModeForEveryKind) {
     for (const GroupCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " mode " << c.mode);
         LightInfoRecord light{};
-        light.selectItem = static_cast<uint8_t>(c.mode);
+        light.mode = static_cast<uint8_t>(c.mode);
         Panel(c.kind).ShowLightInfo(light);
         const auto shown = [&](const char* name) { return !In(c.kind, name)->isHidden(); };
         EXPECT_EQ(shown("lighteffect_layout"), c.effect);
@@ -134,10 +134,10 @@ TEST_F(LightPanelTest, GroupsFollowTheModeForEveryKind) {
 TEST_F(LightPanelTest, ShowsALightStateAndHidesInvisibleModes) {
     ASSERT_NE(StartReadKeyboard(), nullptr);
     LightInfoRecord light{};
-    light.selectItem = 20;
-    light.light = 3;
+    light.mode = 20;
+    light.brightness = 3;
     light.speed = 2;
-    light.fx = 0;
+    light.direction = 0;
     light.multiColor = 1;
     light.green = 255;
     Panel(DeviceKind::Keyboard).ShowLightInfo(light);
@@ -155,7 +155,7 @@ TEST_F(LightPanelTest, ShowsALightStateAndHidesInvisibleModes) {
     EXPECT_EQ(In<ui::CColorPaletteUI>(DeviceKind::Keyboard, "deng_Color_Pallet")->GetSelectColor(),
               0xFF00FF00u);
     const LightInfoRecord read = Panel(DeviceKind::Keyboard).ReadLightInfo();
-    EXPECT_EQ(read.selectItem, 20);
+    EXPECT_EQ(read.mode, 20);
     EXPECT_EQ(read.light, 3);
     EXPECT_EQ(read.green, 255);
 
@@ -181,14 +181,14 @@ TEST_F(LightPanelTest, WithoutASoundServerTheMusicModeSaysWhy) {
     ASSERT_NE(StartReadKeyboard(), nullptr);
     app::CLightControlUI& panel = Panel(DeviceKind::Keyboard);
     LightInfoRecord light{};
-    light.selectItem = 29;
+    light.mode = 29;
     panel.ShowLightInfo(light);
     auto* notice = In(DeviceKind::Keyboard, "audio_capture_notice");
     EXPECT_TRUE(notice->isHidden());
     m_window->Lighting().SetAudioCaptureUnavailable(true);
     EXPECT_FALSE(notice->isHidden());
     EXPECT_EQ(notice->property("textid").toString(), "audio_capture_unavailable_text");
-    light.selectItem = 1;  // not a music mode: nothing to explain
+    light.mode = 1;  // not a music mode: nothing to explain
     panel.ShowLightInfo(light);
     EXPECT_TRUE(notice->isHidden());
 }
@@ -277,7 +277,7 @@ TEST_F(LightPanelTest, BandSelectedKeysTakeTheColourOnTheKeyboard) {
     const DeviceKind kind = DeviceKind::Keyboard;
     app::DevicePage& page = Page(kind);
     In<QComboBox>(kind, "light_combo_modeSelect")->setCurrentIndex(20);
-    ASSERT_EQ(keyboard->LightInfo().selectItem, 20);
+    ASSERT_EQ(keyboard->LightInfo().mode, 20);
 
     // Two neighbouring keys of one row, selected by a band from the middle of one to the other.
     const KeyboardKeyMap map = keyboard->KeyMap();

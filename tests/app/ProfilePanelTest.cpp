@@ -184,7 +184,7 @@ bool IsSettingsWrite(std::string_view line) {
 TEST_F(ProfilePanelTest, AChosenProfileReachesTheKeyboard400MsLaterOnceForTheLastChoice) {
     const std::vector<uint8_t> codes = m_keyboard->Modes().Codes();
     ASSERT_GE(codes.size(), 4u);
-    const int current = m_keyboard->LightInfo().selectItem;
+    const int current = m_keyboard->LightInfo().mode;
     // Two more profiles whose modes differ from each other and from the current one.
     std::vector<int> modes;
     for (int mode = 0; mode < static_cast<int>(codes.size()) && modes.size() < 2; ++mode) {

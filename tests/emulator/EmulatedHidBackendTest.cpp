@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <thread>
 
 #include "RawHost.h"
 #include "emulator/EmulatedHidBackend.h"
 #include "hid/HidInterface.h"
 #include "platform/StopEvent.h"
+#include "support/BlockingCall.h"
 
 namespace vestra::emulator {
 namespace {
@@ -144,27 +144,33 @@ TEST(EmulatedHidBackend, ReadWaitsForReportTimeOutStopOrShutdown) {
     EXPECT_EQ(host.Device().Read(buffer, read, 20, -1), TransferResult::TimedOut);
     EXPECT_EQ(read, 0u);
 
+    vestra::test::BlockingCall reading;
     std::thread user([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        reading.WaitUntilBlocked();
         backend->RequestSync(Peripheral::Keyboard);
     });
+    reading.Entering();
     EXPECT_EQ(host.Device().Read(buffer, read, -1, -1), TransferResult::Ok);
     user.join();
     EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + read),
               (std::vector<uint8_t>{3, 0x01, 0x04}));
 
     StopEvent stop;
+    vestra::test::BlockingCall waiting;
     std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        waiting.WaitUntilBlocked();
         stop.Set();
     });
+    waiting.Entering();
     EXPECT_EQ(host.Device().Read(buffer, read, -1, stop.Fd()), TransferResult::Stopped);
     stopper.join();
 
+    vestra::test::BlockingCall blocked;
     std::thread closer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        blocked.WaitUntilBlocked();
         host.Device().Shutdown();
     });
+    blocked.Entering();
     EXPECT_EQ(host.Device().Read(buffer, read, -1, -1), TransferResult::Stopped);
     closer.join();
     EXPECT_EQ(host.Device().Read(buffer, read, 0, -1), TransferResult::Failed);
@@ -179,10 +185,12 @@ TEST(EmulatedHidBackend, UnplugFailsWaitingAndLaterTransfers) {
     std::vector<uint8_t> buffer(64);
     size_t read = 0;
 
+    vestra::test::BlockingCall reading;
     std::thread user([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        reading.WaitUntilBlocked();
         backend->Unplug(Product::Mouse);
     });
+    reading.Entering();
     EXPECT_EQ(host.Device().Read(buffer, read, -1, -1), TransferResult::Failed);
     user.join();
     EXPECT_FALSE(host.Send(test::Request(protocol::CMD_LINK_QUERY)));

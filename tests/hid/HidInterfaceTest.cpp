@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "hid/HidInterface.h"
 #include "hid/HidrawBackend.h"
+#include "support/BlockingCall.h"
 #include "support/DebugLogCapture.h"
 #include "support/FakeSysfs.h"
 #include "support/SampleDescriptors.h"
@@ -239,8 +239,12 @@ TEST_F(HidInterfaceTest, CloseFromAnotherThreadEndsAnEndlessRead) {
     std::vector<uint8_t> buffer(64);
     bool result = true;
     size_t read = 99;
-    std::thread listener([&] { result = m_hid.Read(buffer.data(), buffer.size(), &read, -1); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    test::BlockingCall reading;
+    std::thread listener([&] {
+        reading.Entering();
+        result = m_hid.Read(buffer.data(), buffer.size(), &read, -1);
+    });
+    reading.WaitUntilBlocked();
     m_hid.Close();
     listener.join();
     EXPECT_FALSE(result);
@@ -258,8 +262,12 @@ TEST_F(HidInterfaceTest, StopEventEndsAWaitAndIsConsumed) {
     ASSERT_TRUE(m_hid.Open(VendorPath(), HidAccess::Read, HidSharing::Shared));
     std::vector<uint8_t> buffer(64);
     bool result = true;
-    std::thread listener([&] { result = m_hid.Read(buffer.data(), buffer.size(), nullptr, -1); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    test::BlockingCall reading;
+    std::thread listener([&] {
+        reading.Entering();
+        result = m_hid.Read(buffer.data(), buffer.size(), nullptr, -1);
+    });
+    reading.WaitUntilBlocked();
     m_hid.SetStop();
     listener.join();
     EXPECT_FALSE(result);
@@ -316,8 +324,12 @@ TEST_F(HidInterfaceTest, UnpluggedDeviceEndsTheWaitingRead) {
     ASSERT_TRUE(m_hid.Open(MousePath(), HidAccess::Read, HidSharing::Shared));
     std::vector<uint8_t> buffer(7);
     bool result = true;
-    std::thread listener([&] { result = m_hid.Read(buffer.data(), buffer.size(), nullptr, -1); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    test::BlockingCall reading;
+    std::thread listener([&] {
+        reading.Entering();
+        result = m_hid.Read(buffer.data(), buffer.size(), nullptr, -1);
+    });
+    reading.WaitUntilBlocked();
     m_sysfs.Remove(kMouseNode);
     listener.join();
     EXPECT_FALSE(result);

@@ -8,12 +8,13 @@
 namespace vestra {
 namespace {
 
-LightInfoRecord Light(uint8_t mode, uint8_t multiColor, uint8_t fx, Rgb colour = {100, 50, 25}) {
+LightInfoRecord Light(uint8_t mode, uint8_t multiColor, uint8_t direction,
+                      Rgb colour = {100, 50, 25}) {
     LightInfoRecord light{};
-    light.selectItem = mode;
-    light.light = 4;  // brightness 255
+    light.mode = mode;
+    light.brightness = 4;  // brightness 255
     light.speed = 4;
-    light.fx = fx;
+    light.direction = direction;
     light.multiColor = multiColor;
     light.red = colour.red;
     light.green = colour.green;
@@ -143,7 +144,7 @@ TEST_F(KeyboardEffectsTest, PresetStaticPicksItsHueByTheAreaMode) {
     for (auto [areaMode, hue] : cases) {
         LightInfoRecord light = Light(kModePresetStatic, 0, 1);
         light.zzccLedMode = areaMode;
-        light.light = 1;
+        light.brightness = 1;
         Run(light);
         EXPECT_TRUE(KeyIs(keys, 60, kHueWheel[hue], 80)) << int(areaMode);
     }
@@ -153,7 +154,7 @@ TEST_F(KeyboardEffectsTest, CustomColoursKeepTheirColourAndTakeTheLevel) {
     keys[3] = {9, 8, 7, 255};
     keys[169] = {1, 2, 3, 0};
     LightInfoRecord light = Light(kModeCustomColours, 0, 1);
-    light.light = 0;
+    light.brightness = 0;
     Run(light);
     EXPECT_TRUE(KeyIs(keys, 3, {9, 8, 7}, 30));
     EXPECT_TRUE(KeyIs(keys, 169, {1, 2, 3}, 30));
@@ -182,7 +183,7 @@ TEST_F(KeyboardEffectsTest, AudioLevelBarsRiseFromTheBottomRow) {
     levels[5] = 99999;  // beyond full scale counts as full
     effects.FeedAudioLevels(levels);
     LightInfoRecord light = Light(kModeAudio, 0, 1);
-    light.light = 2;
+    light.brightness = 2;
     Run(light);
     for (int key : {1, 23, 44, 65, 85, 20, 66, 86, 107, 3, 126}) {
         EXPECT_TRUE(KeyIs(keys, key, {200, 0, 0}, 135)) << key;
@@ -242,7 +243,7 @@ TEST(KeyboardEffectsRobustnessTest, EveryModeRunsOnAnyBufferWithAnySettings) {
             effects.FeedAudioBands(levels);
             for (int i = 0; i < 400; ++i) {
                 LightInfoRecord light = Light(static_cast<uint8_t>(mode), i & 1, (i / 50) & 1);
-                light.light = static_cast<uint8_t>(i % 7);
+                light.brightness = static_cast<uint8_t>(i % 7);
                 light.speed = static_cast<uint8_t>(i % 9);
                 light.zzccLedMode = static_cast<uint8_t>(i % 5);
                 effects.OnKeyHit(static_cast<uint8_t>(i * 37 % 256),

@@ -31,10 +31,10 @@ public:
 class LightingThreadTest : public ::testing::Test {
 protected:
     void SetMode(uint8_t mode, uint8_t speed) {
-        host.light.selectItem = mode;
+        host.light.mode = mode;
         host.light.speed = speed;
-        host.light.light = 4;
-        host.light.fx = 1;
+        host.light.brightness = 4;
+        host.light.direction = 1;
     }
 
     // Runs the loop from startMs for durationMs, waking as the thread asks when wakeEveryMs is
@@ -103,9 +103,9 @@ TEST_F(LightingThreadTest, StepsPerSecondFollowTheTwoMillisecondTickHoweverTheLo
     };
     for (const Case& c : cases) {
         FakeHost fresh;
-        fresh.light.selectItem = kModeSpectrum;
+        fresh.light.mode = kModeSpectrum;
         fresh.light.speed = c.speed;
-        fresh.light.fx = 1;
+        fresh.light.direction = 1;
         KeyColourBuffer frame(kKeyPositions);
         KeyboardEffects spectrum(1);
         LightingThread worker(fresh, {frame, spectrum, overlay, game, effectLock}, clock);

@@ -13,10 +13,10 @@ constexpr size_t kPadLights = 15;
 
 LightInfoRecord Light(uint8_t mode, uint8_t speed, uint8_t multiColor = 0) {
     LightInfoRecord light{};
-    light.selectItem = mode;
-    light.light = 4;
+    light.mode = mode;
+    light.brightness = 4;
     light.speed = speed;
-    light.fx = 1;
+    light.direction = 1;
     light.multiColor = multiColor;
     light.red = 200;
     light.green = 100;

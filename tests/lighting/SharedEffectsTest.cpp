@@ -8,12 +8,12 @@
 namespace vestra {
 namespace {
 
-LightInfoRecord Light(uint8_t brightness, uint8_t speed, uint8_t fx, uint8_t multiColor,
+LightInfoRecord Light(uint8_t brightness, uint8_t speed, uint8_t direction, uint8_t multiColor,
                       Rgb colour = {10, 20, 30}) {
     LightInfoRecord light{};
-    light.light = brightness;
+    light.brightness = brightness;
     light.speed = speed;
-    light.fx = fx;
+    light.direction = direction;
     light.multiColor = multiColor;
     light.red = colour.red;
     light.green = colour.green;

@@ -78,7 +78,7 @@ TEST_F(CBasicProfiledataTest, SaveEntryKeepsWhatAnotherWriterSavedMeanwhile) {
         data->SetProfilePath(path);
         data->LoadEntry(path);
     }
-    other.SetLightInfo(test::LightWithSelectItem(7));
+    other.SetLightInfo(test::LightWithMode(7));
     ASSERT_EQ(other.SaveEntry(), JsonFile::WriteResult::Ok);
 
     std::vector<KeyAssignmentPair> keys = m_data.GetKeyList();
@@ -91,7 +91,7 @@ TEST_F(CBasicProfiledataTest, SaveEntryKeepsWhatAnotherWriterSavedMeanwhile) {
     EXPECT_EQ(saved["LightInfo"]["SelectItem"], 7);
     EXPECT_EQ(saved["KeyList"][0]["Assignment"].asInt() & 0xFF, 0x09);
     // The working entry now holds both as well.
-    EXPECT_EQ(m_data.GetLightInfo().selectItem, 7);
+    EXPECT_EQ(m_data.GetLightInfo().mode, 7);
 }
 
 TEST_F(CBasicProfiledataTest, MultiColorReadsAsABoolean) {
@@ -123,10 +123,10 @@ TEST_F(CBasicProfiledataTest, ValuesOfTheWrongTypeReadAsZero) {
                       "KeyList": [{"Assignment": "x", "DefaultAssignment": {}}],
                       "AudioLightInfo": [1, 2, 3]})");
     const LightInfoRecord light = m_data.GetLightInfo();
-    EXPECT_EQ(light.selectItem, 0);
-    EXPECT_EQ(light.light, 0);
+    EXPECT_EQ(light.mode, 0);
+    EXPECT_EQ(light.brightness, 0);
     EXPECT_EQ(light.speed, 0);
-    EXPECT_EQ(light.fx, 0);
+    EXPECT_EQ(light.direction, 0);
     EXPECT_EQ(light.red, 300 & 0xFF);  // truncated to its width
     EXPECT_EQ(light.green, 2);
     EXPECT_EQ(light.blue, 0xFF);
@@ -159,7 +159,7 @@ TEST_F(CBasicProfiledataTest, SaveEntryKeepsOtherEntriesAndRootKeys) {
                      "Device": [{"LightInfo": {}, "Unknown": {"x": 1}}, {"Second": true}]})");
     m_data.SetProfilePath(path);
     m_data.LoadEntry(path);
-    m_data.SetLightInfo(test::LightWithSelectItem(3));
+    m_data.SetLightInfo(test::LightWithMode(3));
     ASSERT_EQ(m_data.SaveEntry(), JsonFile::WriteResult::Ok);
 
     const Json::Value written = JsonFile::Read(path);
@@ -244,9 +244,9 @@ TEST_F(CBasicProfiledataTest, CustomStepsComeFromTheEffectTheLightConfigurationN
     EXPECT_EQ(steps[1].time, 0);
 
     // An effect name that leaves the folder is not followed; a missing file gives no steps.
-    m_data.SetLightInfo(test::LightWithSelectItem(2));
+    m_data.SetLightInfo(test::LightWithMode(2));
     EXPECT_TRUE(m_data.GetCustomLightSteps().empty());
-    m_data.SetLightInfo(test::LightWithSelectItem(0));
+    m_data.SetLightInfo(test::LightWithMode(0));
     EXPECT_TRUE(m_data.GetCustomLightSteps().empty());
 }
 

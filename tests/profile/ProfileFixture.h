@@ -27,9 +27,9 @@ inline Json::Value ParseJson(std::string_view text) {
     return document;
 }
 
-inline LightInfoRecord LightWithSelectItem(uint8_t selectItem) {
+inline LightInfoRecord LightWithMode(uint8_t mode) {
     LightInfoRecord record{};
-    record.selectItem = selectItem;
+    record.mode = mode;
     return record;
 }
 

@@ -158,7 +158,7 @@ void CLightControlUI::FillLists() {
 void CLightControlUI::ShowLightInfo(const LightInfoRecord& light) {
     if (auto* modes = Find<QComboBox>("light_combo_modeSelect")) {
         const QSignalBlocker block(modes);
-        modes->setCurrentIndex(light.selectItem < modes->count() ? light.selectItem : -1);
+        modes->setCurrentIndex(light.mode < modes->count() ? light.mode : -1);
     }
     const auto setSlider = [this](const char* name, int value) {
         if (auto* slider = Find<QAbstractSlider>(name)) {
@@ -166,7 +166,7 @@ void CLightControlUI::ShowLightInfo(const LightInfoRecord& light) {
             slider->setValue(value);
         }
     };
-    setSlider("deng_light_slider", light.light);
+    setSlider("deng_light_slider", light.brightness);
     setSlider("deng_speed_slider", light.speed);
     ShowColour(Rgb32(light.red, light.green, light.blue), "deng_edit_", m_palette);
     const auto setChecked = [this](const char* name, bool checked) {
@@ -176,8 +176,8 @@ void CLightControlUI::ShowLightInfo(const LightInfoRecord& light) {
         }
     };
     setChecked("deng_7color_check", light.multiColor != 0);
-    setChecked("deng_FXL_check", light.fx != 0);
-    setChecked("deng_FXR_check", light.fx == 0);
+    setChecked("deng_FXL_check", light.direction != 0);
+    setChecked("deng_FXR_check", light.direction == 0);
     if (auto* groups = Find<QComboBox>("light_combo_custommodeSelect")) {
         const QSignalBlocker block(groups);
         groups->setCurrentIndex(light.customGroup < groups->count() ? light.customGroup : 0);
@@ -186,16 +186,16 @@ void CLightControlUI::ShowLightInfo(const LightInfoRecord& light) {
         const QSignalBlocker block(areas);
         areas->setCurrentIndex(light.zzccLedMode < areas->count() ? light.zzccLedMode : -1);
     }
-    UpdateGroups(light.selectItem);
+    UpdateGroups(light.mode);
 }
 
 LightInfoRecord CLightControlUI::ReadLightInfo() const {
     LightInfoRecord light = m_device.LightInfo();
     if (auto* modes = Find<QComboBox>("light_combo_modeSelect");
         modes && modes->currentIndex() >= 0)
-        light.selectItem = static_cast<uint8_t>(modes->currentIndex());
+        light.mode = static_cast<uint8_t>(modes->currentIndex());
     if (auto* slider = Find<QAbstractSlider>("deng_light_slider"))
-        light.light = static_cast<uint8_t>(slider->value());
+        light.brightness = static_cast<uint8_t>(slider->value());
     if (auto* slider = Find<QAbstractSlider>("deng_speed_slider"))
         light.speed = static_cast<uint8_t>(slider->value());
     const uint32_t colour = EditColour("deng_edit_");
@@ -205,7 +205,7 @@ LightInfoRecord CLightControlUI::ReadLightInfo() const {
     if (auto* multi = Find<QAbstractButton>("deng_7color_check"))
         light.multiColor = multi->isChecked() ? 1 : 0;
     if (auto* forward = Find<QAbstractButton>("deng_FXL_check"))
-        light.fx = forward->isChecked() ? 1 : 0;
+        light.direction = forward->isChecked() ? 1 : 0;
     if (auto* groups = Find<QComboBox>("light_combo_custommodeSelect");
         groups && groups->currentIndex() >= 0)
         light.customGroup = static_cast<uint8_t>(groups->currentIndex());
@@ -327,7 +327,7 @@ void CLightControlUI::UpdateGroups(int mode) {
 
 void CLightControlUI::SetSyncOffered(bool offered) {
     m_syncOffered = offered;
-    UpdateGroups(ReadLightInfo().selectItem);
+    UpdateGroups(ReadLightInfo().mode);
 }
 
 void CLightControlUI::SetAudioCaptureUnavailable(bool unavailable) {
@@ -338,18 +338,18 @@ void CLightControlUI::SetAudioCaptureUnavailable(bool unavailable) {
             "audio_capture_unavailable_text",
             "No sound server answers, so the music lighting has nothing to show."));
     }
-    UpdateGroups(ReadLightInfo().selectItem);
+    UpdateGroups(ReadLightInfo().mode);
 }
 
 std::optional<SyncLightSettings> CLightControlUI::SyncSettings() const {
     const LightInfoRecord light = ReadLightInfo();
-    const std::optional<uint8_t> mode = SyncModeFor(m_device.Kind(), light.selectItem);
+    const std::optional<uint8_t> mode = SyncModeFor(m_device.Kind(), light.mode);
     if (!mode) return std::nullopt;
     SyncLightSettings settings;
     settings.mode = *mode;
-    settings.brightness = light.light;
+    settings.brightness = light.brightness;
     settings.speed = light.speed;
-    settings.direction = light.fx;
+    settings.direction = light.direction;
     settings.multiColor = light.multiColor;
     settings.colour = {light.red, light.green, light.blue};
     return settings;
@@ -360,7 +360,7 @@ std::optional<SyncLightSettings> CLightControlUI::SyncSettings() const {
 void CLightControlUI::ApplyLight(const LightInfoRecord& light) {
     const LightInfoRecord before = m_device.LightInfo();
     m_device.SetLightInfo(light);
-    UpdateGroups(light.selectItem);
+    UpdateGroups(light.mode);
     if (!m_device.SaveProfile()) {
         // The device keeps what it shows, and so does the panel.
         m_device.SetLightInfo(before);
@@ -370,7 +370,7 @@ void CLightControlUI::ApplyLight(const LightInfoRecord& light) {
     }
     m_device.WriteSettings(0, 0);
     // The page shows the mode's name beside the picture.
-    if (light.selectItem != before.selectItem) m_page.RefreshLightModeName();
+    if (light.mode != before.mode) m_page.RefreshLightModeName();
 }
 
 void CLightControlUI::ApplyColour(uint32_t rgb) {
@@ -425,7 +425,7 @@ void CLightControlUI::PickColour(bool audio) {
 
 void CLightControlUI::ColourKeys(bool selectedOnly, std::optional<uint32_t> colour) {
     CHalvorinKeyboardDevice* keyboard = m_device.AsKeyboard();
-    if (!keyboard || keyboard->LightInfo().selectItem != CHalvorinKeyboardDevice::kCustomColourMode)
+    if (!keyboard || keyboard->LightInfo().mode != CHalvorinKeyboardDevice::kCustomColourMode)
         return;
     std::vector<int> keys;
     for (int n = 0; n < m_page.LightButtonCount(); ++n) {

@@ -24,6 +24,7 @@
 #include "app/pages/CShootControlUI.h"
 #include "app/pages/CVoice6533ControlUI.h"
 #include "app/pages/DevicePicture.h"
+#include "app/pages/FunctionTabs.h"
 #include "app/pages/MousePageControls.h"
 #include "app/pages/PictureBuilder.h"
 #include "device/model/CHalvorinHS6533Device.h"
@@ -31,9 +32,9 @@
 #include "device/model/CHalvorinMouseDevice.h"
 #include "device/model/CHalvorinUSBDevice.h"
 #include "device/model/CKeyMappedDevice.h"
-#include "device/model/IndexedName.h"
 #include "device/model/MouseDpi.h"
 #include "platform/DebugLog.h"
+#include "ui/IndexedName.h"
 #include "ui/Language.h"
 #include "ui/LayoutLoader.h"
 #include "ui/controls/CDeviceKeyButtonUI.h"
@@ -149,7 +150,7 @@ void DevicePage::BuildPanels(const PanelContext& context) {
             *mouse, Find<QWidget>(m_content, "ShootControlItem"), context));
         m_panels.push_back(std::make_unique<MousePageControls>(*mouse, m_content));
     }
-    if (auto* headset = dynamic_cast<CHalvorinHS6533Device*>(&m_device)) {
+    if (auto* headset = m_device.AsHeadset()) {
         // The audio half comes up with the page, once per headset.
         headset->AudioInit();
         m_panels.push_back(std::make_unique<CVoice6533ControlUI>(
@@ -173,7 +174,7 @@ void DevicePage::BuildPanels(const PanelContext& context) {
             DebugLog::Write("lighting panel not built: " + light->Error().toStdString());
         }
     }
-    auto* keyMapped = dynamic_cast<CKeyMappedDevice*>(&m_device);
+    auto* keyMapped = m_device.AsKeyMapped();
     CKeySetControlUI* keySet = nullptr;
     if (QWidget* host = Find<QWidget>(m_content, "KeySetControlItem"); host && keyMapped) {
         auto panel = std::make_unique<CKeySetControlUI>(context, *keyMapped, host);
@@ -213,14 +214,15 @@ void DevicePage::BindButtons(QWidget* panel) {
     for (CDeviceKeyButtonUI* button :
          panel->findChildren<CDeviceKeyButtonUI*>(QString(), Qt::FindDirectChildrenOnly)) {
         const std::string name = button->objectName().toStdString();
-        if (auto n = BoundButtonIndex(name, "key_", KeyButtonCount())) m_keyButtons[*n] = button;
+        if (auto n = ui::BoundButtonIndex(name, "key_", KeyButtonCount()))
+            m_keyButtons[*n] = button;
         const std::string userData = button->property("userdata").toString().toStdString();
-        if (auto n = BoundButtonIndex(userData, "light_", LightButtonCount())) {
+        if (auto n = ui::BoundButtonIndex(userData, "light_", LightButtonCount())) {
             m_lightButtons[*n] = button;
         }
         if (mouse) {
             // The mouse's LEDs are named rather than numbered by user data.
-            const std::optional<IndexedName> led = SplitIndexedName(name);
+            const std::optional<ui::IndexedName> led = ui::SplitIndexedName(name);
             if (led && led->prefix == "light_0_" && led->index >= 0) mouseLeds[led->index] = button;
             if (name == "logo") logo = button;
         }
@@ -255,41 +257,34 @@ QString DevicePage::Text(const QString& id, const char* english) const {
 }
 
 void DevicePage::ConnectFunctionTabs() {
-    auto* functions = Find<QStackedWidget>(m_content, "device_function_switch");
-    auto* keyFunctions = Find<QStackedWidget>(m_content, "device_key_function_switch");
     for (QAbstractButton* tab : m_content->findChildren<QAbstractButton*>()) {
-        const QVariant page = tab->property(kFunctionPageProperty);
-        if (!page.isValid()) continue;
-        const QVariant keyPage = tab->property(kKeyFunctionPageProperty);
-        connect(tab, &QAbstractButton::toggled, this, [=](bool checked) {
-            if (!checked) return;
-            if (functions) functions->setCurrentIndex(page.toInt());
-            if (keyFunctions && keyPage.isValid()) keyFunctions->setCurrentIndex(keyPage.toInt());
+        if (!tab->property(kFunctionPageProperty).isValid()) continue;
+        connect(tab, &QAbstractButton::toggled, this, [this, tab](bool checked) {
+            if (checked) ShowPagesOfTab(*tab);
         });
     }
 }
 
-void DevicePage::ShowFunctionPages(FunctionPages pages) {
-    OnPageThread([this, pages] {
-        auto* functions = Find<QStackedWidget>(m_content, "device_function_switch");
-        auto* keyFunctions = Find<QStackedWidget>(m_content, "device_key_function_switch");
-        if (functions && pages.functionSwitch >= 0 && pages.functionSwitch < functions->count()) {
-            functions->setCurrentIndex(pages.functionSwitch);
-        }
-        if (keyFunctions && pages.keyFunctionSwitch >= 0 &&
-            pages.keyFunctionSwitch < keyFunctions->count()) {
-            keyFunctions->setCurrentIndex(pages.keyFunctionSwitch);
-        }
-        // The tab column follows: the tab showing exactly these pages is checked.
-        const int shownKeyPage = keyFunctions ? keyFunctions->currentIndex() : -1;
-        for (QAbstractButton* tab : m_content->findChildren<QAbstractButton*>()) {
-            const QVariant page = tab->property(kFunctionPageProperty);
-            if (!page.isValid() || !functions || page.toInt() != functions->currentIndex())
-                continue;
-            const QVariant keyPage = tab->property(kKeyFunctionPageProperty);
-            if (keyPage.isValid() && keyPage.toInt() != shownKeyPage) continue;
-            const QSignalBlocker block(tab);
-            tab->setChecked(true);
+void DevicePage::ShowPagesOfTab(const QAbstractButton& tab) {
+    // Where a tab's page lies is the layout's own knowledge: each tab names the pages of the
+    // two tab controls it shows.
+    const QVariant page = tab.property(kFunctionPageProperty);
+    const QVariant keyPage = tab.property(kKeyFunctionPageProperty);
+    auto* functions = Find<QStackedWidget>(m_content, "device_function_switch");
+    auto* keyFunctions = Find<QStackedWidget>(m_content, "device_key_function_switch");
+    if (functions && page.isValid()) functions->setCurrentIndex(page.toInt());
+    if (keyFunctions && keyPage.isValid()) keyFunctions->setCurrentIndex(keyPage.toInt());
+}
+
+void DevicePage::ShowFunctionPage(FunctionPage page) {
+    OnPageThread([this, page] {
+        for (const FunctionTab& tab : kFunctionTabs) {
+            if (tab.page != page) continue;
+            auto* button = Find<QAbstractButton>(m_content, tab.name);
+            if (!button || !button->property(kFunctionPageProperty).isValid()) continue;
+            ShowPagesOfTab(*button);
+            const QSignalBlocker block(button);
+            button->setChecked(true);
         }
     });
 }
@@ -406,7 +401,7 @@ void DevicePage::RefreshLightModeName() {
     auto* label = Find<QLabel>(m_content, "light_mode_name_label");
     if (!label) return;
     const std::vector<std::string>& names = m_device.Modes().Names();
-    const size_t mode = m_device.LightInfo().selectItem;
+    const size_t mode = m_device.LightInfo().mode;
     label->setText(mode < names.size() ? QString::fromStdString(names[mode]) : QString());
 }
 

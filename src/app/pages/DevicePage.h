@@ -17,6 +17,8 @@
 #include "app/pages/PagePanel.h"
 #include "device/model/DeviceView.h"
 
+class QAbstractButton;
+
 namespace vestra {
 class CHalvorinUSBDevice;
 }
@@ -85,7 +87,7 @@ public:
     // DeviceView. Callable from any thread; the work runs on the page's thread.
     void RefreshPanels() override;
     void ScheduleSettingsRead(int delayMs) override;
-    void ShowFunctionPages(FunctionPages pages) override;
+    void ShowFunctionPage(FunctionPage page) override;
     // Frames that arrive faster than the page shows them are dropped; the newest one is shown.
     void ShowKeyColours(std::span<const protocol::KeyColour> colours) override;
     void ShowPowerStatus(const protocol::PowerStatus& status) override;
@@ -111,6 +113,7 @@ private:
     void ApplyPendingColours();
     void ApplyColoursWhenDue();
     void ConnectFunctionTabs();
+    void ShowPagesOfTab(const QAbstractButton& tab);
     void RefreshKeyboard();
     void RefreshMouse();
     QString Text(const QString& id, const char* english) const;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "device/model/HeadsetLeds.h"
+#include "device/protocol/HeadsetLedReport.h"
 #include "platform/DebugLog.h"
 
 namespace vestra {
@@ -89,12 +89,12 @@ void CHalvorinHS6533Device::ApplyProfileEntry() {
 // --- HID half ---
 
 void CHalvorinHS6533Device::RefreshKeyColours() {
-    if (!m_hostLightControl) return;
+    if (!HostLightControl()) return;
     CHalvorinUSBDevice::RefreshKeyColours();
     // Straight on the wired handle, outside the channel's locks; a failed report is repeated
     // with the next frame, which rewrites every register.
-    const std::vector<protocol::KeyColour> leds = m_keyColours.Snapshot();
-    SendHeadsetLeds(m_channel.WiredHandle(), leds);
+    const std::vector<protocol::KeyColour> leds = ColourBuffer().Snapshot();
+    protocol::SendHeadsetLeds(Channel().WiredHandle(), leds);
 }
 
 int CHalvorinHS6533Device::OnConnected() {
@@ -106,7 +106,7 @@ int CHalvorinHS6533Device::OnConnected() {
 }
 
 int CHalvorinHS6533Device::ReadPowerStatus() {
-    if (!m_channel.IsOpen()) return protocol::RESULT_CLOSED;
+    if (!Channel().IsOpen()) return protocol::RESULT_CLOSED;
     return ReadAndShowPowerStatus();
 }
 

@@ -47,6 +47,7 @@ inline constexpr int32_t kMagicVoiceFeature = 0x20000;
 
 class CHalvorinHS6533Device final : public CZoneLightDevice, private EqualiserHost {
 public:
+    CHalvorinHS6533Device* AsHeadset() override { return this; }
     // The device's save serves the equaliser too.
     bool SaveProfile() override { return CHalvorinUSBDevice::SaveProfile(); }
     // library: the audio configuration library, not owned; null when it is missing, which

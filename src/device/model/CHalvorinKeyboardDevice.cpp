@@ -6,8 +6,10 @@
 
 #include "device/model/KeyboardSettings.h"
 #include "device/model/LearnedSlots.h"
+#include "device/protocol/ActiveSettings.h"
 #include "device/protocol/ConfigBracket.h"
 #include "device/protocol/LightFrame.h"
+#include "device/protocol/ProfileNotification.h"
 #include "keys/MacroBinding.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
@@ -23,9 +25,6 @@ bool IsHostColourMode(uint8_t mode) {
     return mode == kModeAudio || mode == kModeExternalColour;
 }
 
-// The settings byte that a 0x11es notification carries the extra value e in.
-constexpr size_t kExtraSettingsByte = 18;
-
 uint32_t Word(const uint8_t* bytes) {
     uint32_t word;
     std::memcpy(&word, bytes, sizeof word);
@@ -36,7 +35,7 @@ uint32_t Word(const uint8_t* bytes) {
 
 CHalvorinKeyboardDevice::CHalvorinKeyboardDevice(hid::HidBackend& backend)
     : CKeyMappedDevice(hid::DeviceKind::Keyboard, backend),
-      m_lightingThread(*this, {m_keyColours, m_effects, m_overlay, m_game, m_effectLock}) {
+      m_lightingThread(*this, {ColourBuffer(), m_effects, m_overlay, m_game, m_effectLock}) {
     m_profile.SetDefaultPath(DefaultProfilePath());
     m_profile.SetDeviceIndex(0);
 }
@@ -53,27 +52,27 @@ void CHalvorinKeyboardDevice::StopLighting() {
 }
 
 int CHalvorinKeyboardDevice::ReadKeyTables() {
-    if (!m_channel.IsOpen()) return protocol::RESULT_CLOSED;
+    if (!Channel().IsOpen()) return protocol::RESULT_CLOSED;
     // Ended also after a failed step: a bracket left open would hold back later writes.
-    protocol::ConfigBracket bracket(m_channel);
+    protocol::ConfigBracket bracket(Channel());
     protocol::DeviceInfo info{};
-    int result = m_channel.ReadInfo(info);
+    int result = Channel().ReadInfo(info);
     if (result == RESULT_OK) {
         m_info = info;
         const size_t keyCount = info.KeyCount();
-        if (!m_channel.SetBlockSize(static_cast<uint16_t>(protocol::KeyTableSize(keyCount)))) {
+        if (!Channel().SetBlockSize(static_cast<uint16_t>(protocol::KeyTableSize(keyCount)))) {
             result = protocol::RESULT_WRITE_FAILED;
         } else {
             std::array<uint8_t, protocol::kMaxBlockSize> table{};
             std::array<uint8_t, protocol::kMaxBlockSize> leds{};
             leds.fill(protocol::kNoLed);
-            result = m_channel.ReadKeyMap(table);
-            if (result == RESULT_OK) result = m_channel.ReadKeyLeds(leds);
+            result = Channel().ReadKeyMap(table);
+            if (result == RESULT_OK) result = Channel().ReadKeyLeds(leds);
             if (result == RESULT_OK) {
                 m_keyTable = table;
                 m_keyLeds = leds;
                 const KeyboardKeyMap map = RememberedKeyMap(table, leds, keyCount);
-                std::lock_guard lock(m_stateLock);
+                std::lock_guard lock(m_readLock);
                 m_keyMap = map;
                 m_keyCount = keyCount;
             }
@@ -93,17 +92,17 @@ KeyboardKeyMap CHalvorinKeyboardDevice::RememberedKeyMap(std::span<const uint8_t
 }
 
 KeyboardKeyMap CHalvorinKeyboardDevice::KeyMap() const {
-    std::lock_guard lock(m_stateLock);
+    std::lock_guard lock(m_readLock);
     return m_keyMap;
 }
 
 uint8_t CHalvorinKeyboardDevice::ActiveProfileSlot() const {
-    std::lock_guard lock(m_stateLock);
+    std::lock_guard lock(m_readLock);
     return m_activeSlot;
 }
 
 protocol::KeyboardSettingsRecord CHalvorinKeyboardDevice::RawSettings() const {
-    std::lock_guard lock(m_stateLock);
+    std::lock_guard lock(m_readLock);
     return m_rawSettings;
 }
 
@@ -127,7 +126,7 @@ void CHalvorinKeyboardDevice::EnterMode(uint8_t mode) {
 void CHalvorinKeyboardDevice::LoadCustomColours() {
     const uint8_t group = LightInfo().customGroup;
     const std::vector<CustomColor> colours = m_profile.GetCustomColors(group, kKeyPositions);
-    m_keyColours.Update([&](std::span<protocol::KeyColour> keys) {
+    ColourBuffer().Update([&](std::span<protocol::KeyColour> keys) {
         for (size_t i = 0; i < keys.size() && i < colours.size(); ++i) {
             keys[i] = {colours[i].red, colours[i].green, colours[i].blue, colours[i].alpha};
         }
@@ -140,19 +139,19 @@ int CHalvorinKeyboardDevice::WriteCustomColours(protocol::LightScaling scaling, 
     KeyboardKeyMap map;
     size_t keyCount;
     {
-        std::lock_guard lock(m_stateLock);
+        std::lock_guard lock(m_readLock);
         map = m_keyMap;
         keyCount = m_keyCount;
     }
     // The receiver link is too slow for custom colour tables; the keyboard gets them on the
     // cable.
-    if (!m_channel.IsOpen() || m_channel.IsReceiverMode() || keyCount == 0) {
+    if (!Channel().IsOpen() || Channel().IsReceiverMode() || keyCount == 0) {
         return protocol::RESULT_CLOSED;
     }
-    const std::vector<protocol::KeyColour> colours = m_keyColours.Snapshot();
+    const std::vector<protocol::KeyColour> colours = ColourBuffer().Snapshot();
     const std::vector<uint8_t> frame =
         protocol::BuildLightFrame(colours, map.ledOf, keyCount, scaling);
-    return m_channel.WriteCustomLight(frame, group, protocol::kCustomLightStride);
+    return Channel().WriteCustomLight(frame, group, protocol::kCustomLightStride);
 }
 
 int CHalvorinKeyboardDevice::SetCustomKeyColour(int key) {
@@ -162,18 +161,18 @@ int CHalvorinKeyboardDevice::SetCustomKeyColour(int key) {
 
 int CHalvorinKeyboardDevice::SetCustomKeyColours(std::span<const int> keys, Rgb colour) {
     const LightInfoRecord light = LightInfo();
-    if (light.selectItem != kCustomColourMode) return RESULT_OK;
+    if (light.mode != kCustomColourMode) return RESULT_OK;
     bool changed = false;
     for (const int key : keys) {
-        if (key < 0 || static_cast<size_t>(key) >= m_keyColours.Size()) continue;
-        const protocol::KeyColour old = m_keyColours.Get(key);
-        m_keyColours.Set(key, {colour.red, colour.green, colour.blue, old.brightness});
+        if (key < 0 || static_cast<size_t>(key) >= ColourBuffer().Size()) continue;
+        const protocol::KeyColour old = ColourBuffer().Get(key);
+        ColourBuffer().Set(key, {colour.red, colour.green, colour.blue, old.brightness});
         changed = true;
     }
     if (!changed) return RESULT_OK;
 
     std::vector<CustomColor> custom;
-    for (const protocol::KeyColour& key : m_keyColours.Snapshot()) {
+    for (const protocol::KeyColour& key : ColourBuffer().Snapshot()) {
         custom.push_back({key.red, key.green, key.blue, key.brightness});
     }
     m_profile.SetCustomColors(custom, light.customGroup);
@@ -182,25 +181,25 @@ int CHalvorinKeyboardDevice::SetCustomKeyColours(std::span<const int> keys, Rgb 
 }
 
 void CHalvorinKeyboardDevice::RefreshKeyColours() {
-    if (!m_hostLightControl) return;
+    if (!HostLightControl()) return;
     CHalvorinUSBDevice::RefreshKeyColours();
-    if (!m_channel.IsOpen()) return;
+    if (!Channel().IsOpen()) return;
     bool gameShown;
     {
         std::lock_guard lock(m_effectLock);
         gameShown = m_game.Shown().has_value();
     }
-    if (!gameShown && !IsHostColourMode(LightInfo().selectItem)) return;
+    if (!gameShown && !IsHostColourMode(LightInfo().mode)) return;
     KeyboardKeyMap map;
     size_t keyCount;
     {
-        std::lock_guard lock(m_stateLock);
+        std::lock_guard lock(m_readLock);
         map = m_keyMap;
         keyCount = m_keyCount;
     }
     if (keyCount == 0) return;
-    const std::vector<protocol::KeyColour> colours = m_keyColours.Snapshot();
-    m_channel.StreamLight(protocol::BuildLightFrame(colours, map.ledOf, keyCount,
+    const std::vector<protocol::KeyColour> colours = ColourBuffer().Snapshot();
+    Channel().StreamLight(protocol::BuildLightFrame(colours, map.ledOf, keyCount,
                                                     protocol::LightScaling::ByBrightness));
 }
 
@@ -208,9 +207,9 @@ void CHalvorinKeyboardDevice::SetLightInfo(const LightInfoRecord& light) {
     const LightInfoRecord old = LightInfo();
     CHalvorinUSBDevice::SetLightInfo(light);
     m_profile.SetLightInfo(light);
-    if (light.selectItem != old.selectItem) {
-        EnterMode(light.selectItem);
-    } else if (light.selectItem == kCustomColourMode && light.customGroup != old.customGroup) {
+    if (light.mode != old.mode) {
+        EnterMode(light.mode);
+    } else if (light.mode == kCustomColourMode && light.customGroup != old.customGroup) {
         // Another colour set: its colours go to the keys and the keyboard.
         LoadCustomColours();
     }
@@ -226,12 +225,12 @@ void CHalvorinKeyboardDevice::SetAudioLightInfo(const AudioLightRecord& audio) {
 
 bool CHalvorinKeyboardDevice::AreFramesWanted() const {
     if (PictureShown()) return true;
-    return m_hostLightControl && (m_gameShown || IsHostColourMode(LightInfo().selectItem));
+    return m_hostLightControl && (m_gameShown || IsHostColourMode(LightInfo().mode));
 }
 
 void CHalvorinKeyboardDevice::ShowGameEvent(GameEvent event) {
     std::lock_guard lock(m_effectLock);
-    if (!m_game.Shown()) m_coloursBeforeGame = m_keyColours.Snapshot();
+    if (!m_game.Shown()) m_coloursBeforeGame = ColourBuffer().Snapshot();
     m_game.Begin(event, SteadyClock::Instance().NowMs());
     m_gameShown = true;
 }
@@ -243,7 +242,7 @@ void CHalvorinKeyboardDevice::EndGameEvent() {
         m_game.End();
         m_gameShown = false;
         // A mode that draws by itself draws over them again; one that does not keeps them.
-        m_keyColours.Update([this](std::span<protocol::KeyColour> keys) {
+        ColourBuffer().Update([this](std::span<protocol::KeyColour> keys) {
             std::copy_n(m_coloursBeforeGame.begin(),
                         std::min(keys.size(), m_coloursBeforeGame.size()), keys.begin());
         });
@@ -277,18 +276,13 @@ void CHalvorinKeyboardDevice::ApplyProfileEntry() {
 void CHalvorinKeyboardDevice::RefreshView() {
     const LightInfoRecord light = m_profile.GetLightInfo();
     const AudioLightRecord audio = m_profile.GetAudioLightInfo();
-    uint8_t oldMode;
-    {
-        std::lock_guard lock(m_stateLock);
-        oldMode = m_lightInfo.selectItem;
-        m_lightInfo = light;
-        m_audioLight = audio;
-    }
+    const uint8_t oldMode = SwapLightInfo(light).mode;
+    CHalvorinUSBDevice::SetAudioLightInfo(audio);
     {
         std::lock_guard lock(m_effectLock);
         m_effects.SetAudioLight(audio);
     }
-    if (light.selectItem != oldMode) EnterMode(light.selectItem);
+    if (light.mode != oldMode) EnterMode(light.mode);
     const std::vector<LightListEntry> entries = m_profile.GetLightList();
     {
         std::lock_guard lock(m_effectLock);
@@ -332,32 +326,28 @@ int CHalvorinKeyboardDevice::OnConnected() {
 
 int CHalvorinKeyboardDevice::ReadSettingsFromDevice() {
     // Whatever held the lighting (synchronised lighting) lets go when the device is read.
-    m_channel.SetLightingHold(false);
-    if (m_modes.Codes().empty()) LoadDeviceConfig();
-    if (!m_channel.IsOpen()) return protocol::RESULT_CLOSED;
+    Channel().SetLightingHold(false);
+    if (Modes().Codes().empty()) LoadDeviceConfig();
+    if (!Channel().IsOpen()) return protocol::RESULT_CLOSED;
 
     uint8_t slot = 0;
-    int result = m_channel.ReadSettings({&slot, 1}, 0);
     protocol::KeyboardSettingsRecord record{};
-    if (result == RESULT_OK) {
-        result = m_channel.ReadSettings(
-            record.Bytes(), static_cast<uint16_t>(slot * protocol::kSettingsSlotStride));
-    }
+    const int result = protocol::ReadActiveSettings(Channel(), slot, record);
     // Decoding a record that did not arrive would put zeros or stale values into the profile.
     if (result != RESULT_OK) return result;
 
-    const DecodedKeyboardSettings decoded = DecodeKeyboardSettings(record, m_modes);
+    const DecodedKeyboardSettings decoded = DecodeKeyboardSettings(record, Modes());
     LightInfoRecord light = LightInfo();
-    const uint8_t oldMode = light.selectItem;
+    const uint8_t oldMode = light.mode;
     const uint8_t oldLedMode = light.oldLedMode;
     light = decoded.light;
     light.oldLedMode = oldLedMode;
     {
-        std::lock_guard lock(m_stateLock);
+        std::lock_guard lock(m_readLock);
         m_activeSlot = slot;
         m_rawSettings = record;
-        m_lightInfo = light;
     }
+    CHalvorinUSBDevice::SetLightInfo(light);
     m_profile.SetLightInfo(light);
     KeyboardSystemSettings system = m_system;
     system.wFlag = decoded.wFlag;
@@ -365,25 +355,25 @@ int CHalvorinKeyboardDevice::ReadSettingsFromDevice() {
     system.winFlag = decoded.winFlag;
     SetSystemSettings(system);
     SaveProfile();
-    if (light.selectItem != oldMode) EnterMode(light.selectItem);
+    if (light.mode != oldMode) EnterMode(light.mode);
     RefreshPanels();
     return result;
 }
 
 int CHalvorinKeyboardDevice::ReadPowerStatus() {
-    if (!m_channel.IsOpen() || m_powerQueryPaused || !m_channel.QueryLink()) {
+    if (!Channel().IsOpen() || m_powerQueryPaused || !Channel().QueryLink()) {
         return protocol::RESULT_CLOSED;
     }
     return ReadAndShowPowerStatus();
 }
 
 bool CHalvorinKeyboardDevice::IsLinkUp() {
-    return m_channel.IsOpen() && m_channel.QueryLink();
+    return Channel().IsOpen() && Channel().QueryLink();
 }
 
 std::optional<uint8_t> CHalvorinKeyboardDevice::SlotOfKey(size_t position) const {
     if (position >= kKeyPositions) return std::nullopt;
-    std::lock_guard lock(m_stateLock);
+    std::lock_guard lock(m_readLock);
     const uint8_t slot = m_keyMap.slotOf[position];
     return slot == kNoSlot ? std::nullopt : std::optional<uint8_t>(slot);
 }
@@ -392,23 +382,23 @@ int CHalvorinKeyboardDevice::WriteKeyMap(uint32_t page, std::span<const KeyAssig
     {
         // The keys are laid over the table as read: without it every other slot would be
         // overwritten with zeros.
-        std::lock_guard lock(m_stateLock);
+        std::lock_guard lock(m_readLock);
         if (m_keyCount == 0) return protocol::RESULT_CLOSED;
     }
-    if (m_channel.IsOpen()) m_channel.ReadInfo(m_info);
+    if (Channel().IsOpen()) Channel().ReadInfo(m_info);
 
     const std::array<uint8_t, protocol::kMaxBlockSize> image = TableWithKeys(m_keyTable, keys);
     int result;
     {
-        protocol::ConfigBracket bracket(m_channel);
-        result = m_channel.WriteKeyMap(image, page);
+        protocol::ConfigBracket bracket(Channel());
+        result = Channel().WriteKeyMap(image, page);
     }
     if (result == RESULT_OK) m_keyTable = image;
     return result;
 }
 
 MacroWriteResult CHalvorinKeyboardDevice::WriteMacros(std::span<const int> usedMacros) {
-    if (m_channel.IsOpen()) m_channel.ReadInfo(m_info);
+    if (Channel().IsOpen()) Channel().ReadInfo(m_info);
     MacroLibrary library(DataFolder());
     library.Load();
     const MacroImageBuild build = BuildMacroImage(library, usedMacros, m_info.MacroCapacityBytes(),
@@ -420,20 +410,20 @@ MacroWriteResult CHalvorinKeyboardDevice::WriteMacros(std::span<const int> usedM
 
     int result;
     {
-        protocol::ConfigBracket bracket(m_channel);
-        result = m_channel.WriteMacros(build.image);
+        protocol::ConfigBracket bracket(Channel());
+        result = Channel().WriteMacros(build.image);
     }
     if (result == RESULT_OK) return {};
     return {MacroWriteResult::Status::ChannelError, result};
 }
 
 int CHalvorinKeyboardDevice::WriteSettings(int slot, int activeProfile) {
-    if (m_modes.Codes().empty()) LoadDeviceConfig();
+    if (Modes().Codes().empty()) LoadDeviceConfig();
     const protocol::KeyboardSettingsRecord record =
         EncodeKeyboardSettings(m_profile.GetLightInfo(), m_profile.GetSystemStages(),
-                               static_cast<uint8_t>(activeProfile), m_modes);
-    protocol::ConfigBracket bracket(m_channel);
-    return m_channel.WriteSettings(record.Bytes(),
+                               static_cast<uint8_t>(activeProfile), Modes());
+    protocol::ConfigBracket bracket(Channel());
+    return Channel().WriteSettings(record.Bytes(),
                                    static_cast<uint16_t>(slot * protocol::kSettingsSlotStride));
 }
 
@@ -442,22 +432,18 @@ int CHalvorinKeyboardDevice::WriteSettings(int slot, int activeProfile) {
 void CHalvorinKeyboardDevice::OnNotification(uint16_t usage, protocol::Link /*link*/) {
     DebugLog::Write("接收到自动添加设备的同步信息要求  TEST");
     DeviceView* view = View();
-    if (usage == kSyncRequestUsage) {
+    if (usage == protocol::kSyncRequestUsage) {
         DebugLog::Write("接收到自动添加设备的同步信息要求");
         if (view) view->ScheduleSettingsRead(kSyncReadDelayMs);
         return;
     }
-    const uint8_t page = static_cast<uint8_t>(usage >> 8);
-    if (usage <= kSyncRequestUsage || (page != kProfileSwitchPage && page != kProfileExtraPage) ||
-        !m_channel.IsOpen()) {
-        return;
-    }
+    const std::optional<protocol::ProfileNotification> change =
+        protocol::DecodeProfileNotification(usage);
+    if (!change || !Channel().IsOpen()) return;
     {
-        std::lock_guard lock(m_stateLock);
-        m_activeSlot = usage & 0x0F;
-        if (page == kProfileExtraPage) {
-            m_rawSettings.Bytes()[kExtraSettingsByte] = static_cast<uint8_t>((usage >> 4) & 0x0F);
-        }
+        std::lock_guard lock(m_readLock);
+        m_activeSlot = change->slot;
+        if (change->extra) m_rawSettings.profileExtra = *change->extra;
     }
     // The panels are rebuilt on the page's thread; nothing else of the device is touched here.
     if (view) view->RefreshPanels();

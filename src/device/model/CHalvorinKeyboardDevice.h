@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -107,8 +108,8 @@ private:
     std::optional<uint8_t> SlotOfKey(size_t position) const override;
     void OnNotification(uint16_t usage, protocol::Link link) override;
     // LightingHost, called on the lighting thread.
-    bool IsChannelOpen() const override { return m_channel.IsOpen(); }
-    bool IsLightingHeld() const override { return m_channel.LightingHold(); }
+    bool IsChannelOpen() const override { return Channel().IsOpen(); }
+    bool IsLightingHeld() const override { return Channel().LightingHold(); }
     LightInfoRecord CurrentLightInfo() const override { return LightInfo(); }
     void OnFrameReady() override { RefreshKeyColours(); }
     // Also hidden, the frames of the host-coloured modes and of a game event go to the keyboard.
@@ -128,13 +129,17 @@ private:
     protocol::DeviceInfo m_info{};
     std::array<uint8_t, protocol::kMaxBlockSize> m_keyTable{};
     std::array<uint8_t, protocol::kMaxBlockSize> m_keyLeds{};
-    // Under the state lock: the lighting thread builds frames from them.
+    // What was read from the keyboard, under its own lock: the lighting thread builds frames
+    // from the key map, the listener sets the slot and byte 18.
+    mutable std::mutex m_readLock;
     KeyboardKeyMap m_keyMap;
     size_t m_keyCount = 0;  // 0 until the key tables have been read
     uint8_t m_activeSlot = 0;
     protocol::KeyboardSettingsRecord m_rawSettings{};
     KeyboardSystemSettings m_system{};
     std::atomic<bool> m_powerQueryPaused{false};
+    // Guards the effect buffers and the per-key overlay; taken before the colour lock.
+    std::mutex m_effectLock;
     KeyboardEffects m_effects;
     PerKeyOverlay m_overlay;
     GameEffect m_game;

@@ -7,7 +7,9 @@
 #include "device/model/LearnedSlots.h"
 #include "device/model/MouseSettings.h"
 #include "device/model/ShootImage.h"
+#include "device/protocol/ActiveSettings.h"
 #include "device/protocol/ConfigBracket.h"
+#include "device/protocol/ProfileNotification.h"
 #include "keys/MacroBinding.h"
 #include "platform/DebugLog.h"
 #include "platform/Paths.h"
@@ -31,7 +33,7 @@ uint32_t Halves(uint16_t low, uint16_t high) {
 
 CHalvorinMouseDevice::CHalvorinMouseDevice(hid::HidBackend& backend)
     : CKeyMappedDevice(hid::DeviceKind::Mouse, backend),
-      m_previewThread(*this, m_keyColours, m_effects, m_effectLock) {
+      m_previewThread(*this, ColourBuffer(), m_effects, m_effectLock) {
     m_slotMap.fill(kMouseNoSlot);
     m_profile.SetDefaultPath(DefaultProfilePath());
     m_profile.SetDeviceIndex(0);
@@ -183,16 +185,16 @@ void CHalvorinMouseDevice::SetPointerSettings(const MouseSystemSettings& pointer
 int CHalvorinMouseDevice::ReadKeyTable() {
     if (!LinkUp()) return protocol::RESULT_CLOSED;
     // Ended also after a failed step: a bracket left open would hold back later writes.
-    protocol::ConfigBracket bracket(m_channel);
+    protocol::ConfigBracket bracket(Channel());
     protocol::DeviceInfo info{};
-    int result = m_channel.ReadInfo(info);
+    int result = Channel().ReadInfo(info);
     if (result == RESULT_OK) {
         const size_t keyCount = info.KeyCount();
-        if (!m_channel.SetBlockSize(static_cast<uint16_t>(protocol::KeyTableSize(keyCount)))) {
+        if (!Channel().SetBlockSize(static_cast<uint16_t>(protocol::KeyTableSize(keyCount)))) {
             result = protocol::RESULT_WRITE_FAILED;
         } else {
             std::array<uint8_t, protocol::kMaxBlockSize> table{};
-            result = m_channel.ReadKeyMap(table);
+            result = Channel().ReadKeyMap(table);
             if (result == RESULT_OK) {
                 m_info = info;
                 m_keyTable = table;
@@ -207,7 +209,7 @@ int CHalvorinMouseDevice::ReadKeyTable() {
 }
 
 int CHalvorinMouseDevice::OnConnected() {
-    if (!m_channel.IsOpen()) return protocol::RESULT_CLOSED;
+    if (!Channel().IsOpen()) return protocol::RESULT_CLOSED;
     const int result = ReadKeyTable();
     if (result != RESULT_OK) return result;
     LoadProfile();
@@ -218,24 +220,20 @@ int CHalvorinMouseDevice::OnConnected() {
 }
 
 int CHalvorinMouseDevice::ReadSettingsFromDevice() {
-    if (m_modes.Codes().empty()) LoadDeviceConfig();
+    if (Modes().Codes().empty()) LoadDeviceConfig();
     if (!LinkUp()) return protocol::RESULT_CLOSED;
 
     uint8_t page = 0;
-    int result = m_channel.ReadSettings({&page, 1}, 0);
     protocol::MouseSettingsBlock block{};
-    if (result == RESULT_OK) {
-        result = m_channel.ReadSettings(
-            block.Bytes(), static_cast<uint16_t>(page * protocol::kMouseSettingsSlotStride));
-    }
+    const int result = protocol::ReadActiveSettings(Channel(), page, block);
     // A block that did not arrive must not put zeros into the profile.
     if (result != RESULT_OK) return result;
     m_currentPage = page;
 
-    const DecodedMouseSettings decoded = DecodeMouseSettings(block, m_modes);
+    const DecodedMouseSettings decoded = DecodeMouseSettings(block, Modes());
     LightInfoRecord light = m_profile.GetLightInfo();
-    light.selectItem = decoded.light.selectItem;
-    light.light = decoded.light.light;
+    light.mode = decoded.light.mode;
+    light.brightness = decoded.light.brightness;
     light.speed = decoded.light.speed;
     light.multiColor = decoded.light.multiColor;
     light.red = decoded.light.red;
@@ -261,7 +259,7 @@ int CHalvorinMouseDevice::ReadSettingsFromDevice() {
 
 int CHalvorinMouseDevice::WriteSettingsBlock(int page, uint8_t byte0, uint8_t byte50,
                                              uint16_t screenWidth, uint16_t screenHeight) {
-    if (m_modes.Codes().empty()) LoadDeviceConfig();
+    if (Modes().Codes().empty()) LoadDeviceConfig();
     MouseSettingsSource source;
     source.light = m_profile.GetLightInfo();
     source.pollingIndex = m_system.reportRate;
@@ -270,13 +268,13 @@ int CHalvorinMouseDevice::WriteSettingsBlock(int page, uint8_t byte0, uint8_t by
     source.stages = m_stages;
     source.corrections = m_profile.GetCorrectPresets();
     const protocol::MouseSettingsBlock block =
-        EncodeMouseSettings(source, {byte0, byte50, screenWidth, screenHeight}, m_modes);
+        EncodeMouseSettings(source, {byte0, byte50, screenWidth, screenHeight}, Modes());
 
     if (!LinkUp()) return protocol::RESULT_CLOSED;
-    protocol::ConfigBracket bracket(m_channel);
+    protocol::ConfigBracket bracket(Channel());
     if (!LinkUp()) return protocol::RESULT_CLOSED;
     const int result =
-        m_channel.WriteSettings(block.Bytes().first(protocol::kMouseSettingsWriteSize),
+        Channel().WriteSettings(block.Bytes().first(protocol::kMouseSettingsWriteSize),
                                 static_cast<uint16_t>(page * protocol::kMouseSettingsSlotStride));
     if (!LinkUp()) return protocol::RESULT_CLOSED;
     return result;
@@ -307,15 +305,15 @@ int CHalvorinMouseDevice::WriteKeyMap(uint32_t page, std::span<const KeyAssignme
     // The keys are laid over the table as read; without it the other slots would be zeroed.
     if (m_keyCount == 0 || !LinkUp()) return protocol::RESULT_CLOSED;
     protocol::DeviceInfo info{};
-    int result = m_channel.ReadInfo(info);
+    int result = Channel().ReadInfo(info);
     if (result != RESULT_OK) return result;
     m_info = info;
 
     const std::array<uint8_t, protocol::kMaxBlockSize> image = TableWithKeys(m_keyTable, keys);
     if (!LinkUp()) return protocol::RESULT_CLOSED;
     {
-        protocol::ConfigBracket bracket(m_channel);
-        result = m_channel.WriteKeyMap(image, page);
+        protocol::ConfigBracket bracket(Channel());
+        result = Channel().WriteKeyMap(image, page);
         if (!LinkUp()) return protocol::RESULT_CLOSED;
     }
     if (result == RESULT_OK) m_keyTable = image;
@@ -338,8 +336,8 @@ MacroWriteResult CHalvorinMouseDevice::WriteMacros(std::span<const int> usedMacr
     if (!LinkUp()) return linkGone;
     int result;
     {
-        protocol::ConfigBracket bracket(m_channel);
-        result = m_channel.WriteMacros(build.image);
+        protocol::ConfigBracket bracket(Channel());
+        result = Channel().WriteMacros(build.image);
         if (!LinkUp()) return linkGone;
     }
     if (result == RESULT_OK) return {};
@@ -354,9 +352,9 @@ int CHalvorinMouseDevice::WriteShootPatterns() {
     if (!build.error.empty()) return protocol::RESULT_WRITE_FAILED;
 
     if (!LinkUp()) return protocol::RESULT_CLOSED;
-    protocol::ConfigBracket bracket(m_channel);
+    protocol::ConfigBracket bracket(Channel());
     if (!LinkUp()) return protocol::RESULT_CLOSED;
-    const int result = m_channel.WriteShoot(build.image);
+    const int result = Channel().WriteShoot(build.image);
     if (!LinkUp()) return protocol::RESULT_CLOSED;
     return result;
 }
@@ -368,23 +366,21 @@ int CHalvorinMouseDevice::WriteShootPatterns() {
 void CHalvorinMouseDevice::OnNotification(uint16_t usage, protocol::Link link) {
     DebugLog::Write("接收到自动添加设备的同步信息要求  TEST");
     DeviceView* view = View();
-    if (usage == kSyncRequestUsage) {
+    if (usage == protocol::kSyncRequestUsage) {
         DebugLog::Write("接收到自动添加设备的同步信息要求");
         if (view) view->ScheduleSettingsRead(kSyncReadDelayMs);
         return;
     }
-    if (usage == kReactionUsage) {
+    if (usage == protocol::kReactionUsage) {
         if (link == protocol::Link::Cable) m_effects.RestartReaction();
         return;
     }
-    const uint8_t high = static_cast<uint8_t>(usage >> 8);
-    if ((high != kProfileSwitchPage && high != kProfileExtraPage) || !m_channel.IsOpen()) return;
-    m_currentPage = usage & 0x0F;
-    if (high == kProfileExtraPage) {
-        const int stage = (usage >> 4) & 0x0F;
-        // Only the four stages exist; another value is no stage to select.
-        if (ValidStage(stage)) m_reportedStage = stage;
-    }
+    const std::optional<protocol::ProfileNotification> change =
+        protocol::DecodeProfileNotification(usage);
+    if (!change || !Channel().IsOpen()) return;
+    m_currentPage = change->slot;
+    // Only the four stages exist; another value is no stage to select.
+    if (change->extra && ValidStage(*change->extra)) m_reportedStage = *change->extra;
     if (view) view->RefreshPanels();
 }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,8 +27,6 @@ class CHalvorinMouseDevice final : public CKeyMappedDevice, private LightingHost
 public:
     // How long after a sync request the settings are read again.
     static constexpr int kSyncReadDelayMs = 50;
-    // The mouse reports a button press for the reactive preview (cable only).
-    static constexpr uint16_t kReactionUsage = 0x0403;
     // A stage edit the rules refuse: the selected stage, or the last enabled one, switched off.
     static constexpr int kStageLocked = -301;
     // A stage number outside 0-3 or a value the mouse cannot hold.
@@ -77,7 +76,7 @@ public:
     // The primary display's size, sent in every settings write.
     void SetScreenSize(uint16_t width, uint16_t height);
     // The number of LEDs of the mouse picture that the preview colours.
-    void SetPreviewLightCount(size_t count) { m_keyColours.Resize(count); }
+    void SetPreviewLightCount(size_t count) { ColourBuffer().Resize(count); }
 
     // Builds the image of the four bullet-pattern files of the data folder (a missing or broken
     // file is first restored from its factory copy) and sends it. RESULT_WRITE_FAILED with
@@ -119,15 +118,15 @@ private:
     // The reactive preview follows button presses on the cable only.
     void OnNotification(uint16_t usage, protocol::Link link) override;
     // LightingHost, called on the preview thread.
-    bool IsChannelOpen() const override { return m_channel.IsOpen(); }
-    bool IsLightingHeld() const override { return m_channel.LightingHold(); }
+    bool IsChannelOpen() const override { return Channel().IsOpen(); }
+    bool IsLightingHeld() const override { return Channel().LightingHold(); }
     LightInfoRecord CurrentLightInfo() const override { return LightInfo(); }
     void OnFrameReady() override { RefreshKeyColours(); }
     // The preview is never sent to the mouse.
     bool AreFramesWanted() const override { return PictureShown(); }
 
     // Open, and through the receiver the mouse answers.
-    bool LinkUp() { return m_channel.IsOpen() && m_channel.QueryLink(); }
+    bool LinkUp() { return Channel().IsOpen() && Channel().QueryLink(); }
     int ReadKeyTable();
     void RestartPreviewEffects();
     // Stage n of the list, which is lengthened with zero stages to reach it.
@@ -149,6 +148,8 @@ private:
     // Written by the listeners.
     std::atomic<uint8_t> m_currentPage{0};
     std::atomic<int> m_reportedStage{-1};  // -1: none pending
+    // Guards the preview effects; taken before the colour lock.
+    std::mutex m_effectLock;
     MousePreviewEffects m_effects;
     MousePreviewThread m_previewThread;
 };

@@ -16,21 +16,21 @@ CHalvorinMousePadDevice::~CHalvorinMousePadDevice() {
 }
 
 protocol::DeviceInfo CHalvorinMousePadDevice::Info() const {
-    std::lock_guard lock(m_stateLock);
+    std::lock_guard lock(m_infoLock);
     return m_info;
 }
 
 int CHalvorinMousePadDevice::OnConnected() {
     int result = protocol::RESULT_CLOSED;
-    if (m_channel.IsOpen()) {
-        m_channel.BeginConfig();
+    if (Channel().IsOpen()) {
+        Channel().BeginConfig();
         protocol::DeviceInfo info{};
-        result = m_channel.ReadInfo(info);
+        result = Channel().ReadInfo(info);
         if (result == protocol::RESULT_OK) {
-            std::lock_guard lock(m_stateLock);
+            std::lock_guard lock(m_infoLock);
             m_info = info;
         }
-        m_channel.EndConfig();
+        Channel().EndConfig();
     }
     LoadProfile();
     RefreshPanels();

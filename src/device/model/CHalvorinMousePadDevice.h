@@ -3,6 +3,8 @@
 // pad's own effects and custom step lists, and the listener for changes made on the pad.
 #pragma once
 
+#include <mutex>
+
 #include "device/model/CZoneLightDevice.h"
 #include "device/protocol/DeviceInfo.h"
 #include "platform/Clock.h"
@@ -30,7 +32,8 @@ private:
     void ApplyProfileEntry() override { RefreshView(); }
 
     CBasicProfiledata m_profile;
-    protocol::DeviceInfo m_info{};  // under the state lock
+    mutable std::mutex m_infoLock;
+    protocol::DeviceInfo m_info{};  // under the info lock
 };
 
 }  // namespace vestra

@@ -2,6 +2,7 @@
 #include "device/model/CHalvorinUSBDevice.h"
 
 #include <system_error>
+#include <utility>
 
 #include "platform/Paths.h"
 #include "profile/JsonAccess.h"
@@ -11,17 +12,6 @@
 
 namespace vestra {
 namespace {
-
-// Function page types as the main window names them.
-enum FunctionPageType {
-    kPageKeys = 1,
-    kPageLighting = 3,
-    kPageMacros = 4,
-    kPageSystem = 5,
-    kPageKeysAlt = 6,
-    kPageHeadset = 7,
-    kPageLightingAlt = 8,
-};
 
 const hid::DeviceKindRow* RowOf(hid::DeviceKind kind) {
     for (const hid::DeviceKindRow& row : hid::DeviceKinds()) {
@@ -131,40 +121,24 @@ int CHalvorinUSBDevice::SetHostLightControl(bool on) {
     return protocol::RESULT_OK;
 }
 
-FunctionPages CHalvorinUSBDevice::FunctionPagesFor(int type, hid::DeviceKind kind) {
-    const bool keysAndMacros = kind == hid::DeviceKind::Keyboard || kind == hid::DeviceKind::Mouse;
-    if (type == kPageMacros && !keysAndMacros) type = kPageHeadset;
-    switch (type) {
-        case kPageKeys:
-        case kPageKeysAlt:
-            return {0, 0};
-        case kPageLighting:
-        case kPageLightingAlt:
-            return {1, FunctionPages::kUnchanged};
-        case kPageSystem:
-            return {2, FunctionPages::kUnchanged};
-        case kPageMacros:
-            return {3, FunctionPages::kUnchanged};
-        case kPageHeadset:
-            return {0, 2};
-        default:
-            return {0, 1};
-    }
-}
-
-void CHalvorinUSBDevice::ShowFunctionPage(int type) {
-    m_functionPage = type;
-    if (DeviceView* view = View()) view->ShowFunctionPages(FunctionPagesFor(type, m_kind));
+void CHalvorinUSBDevice::ShowFunctionPage(FunctionPage page) {
+    m_functionPage = page;
+    if (DeviceView* view = View()) view->ShowFunctionPage(page);
 }
 
 LightInfoRecord CHalvorinUSBDevice::LightInfo() const {
-    std::lock_guard lock(m_stateLock);
+    std::lock_guard lock(m_lightLock);
     return m_lightInfo;
 }
 
 AudioLightRecord CHalvorinUSBDevice::AudioLightInfo() const {
-    std::lock_guard lock(m_stateLock);
+    std::lock_guard lock(m_lightLock);
     return m_audioLight;
+}
+
+LightInfoRecord CHalvorinUSBDevice::SwapLightInfo(const LightInfoRecord& light) {
+    std::lock_guard lock(m_lightLock);
+    return std::exchange(m_lightInfo, light);
 }
 
 uint32_t CHalvorinUSBDevice::ButtonTint(const protocol::KeyColour& colour) {
@@ -180,12 +154,11 @@ void CHalvorinUSBDevice::RefreshKeyColours() {
 }
 
 void CHalvorinUSBDevice::SetLightInfo(const LightInfoRecord& light) {
-    std::lock_guard lock(m_stateLock);
-    m_lightInfo = light;
+    SwapLightInfo(light);
 }
 
 void CHalvorinUSBDevice::SetAudioLightInfo(const AudioLightRecord& audio) {
-    std::lock_guard lock(m_stateLock);
+    std::lock_guard lock(m_lightLock);
     m_audioLight = audio;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device/model/DeviceView.h"
+#include "device/model/FunctionPage.h"
 #include "device/model/ModeTable.h"
 #include "device/protocol/DeviceChannel.h"
 #include "hid/DeviceKind.h"
@@ -22,8 +23,10 @@
 
 namespace vestra {
 
+class CHalvorinHS6533Device;
 class CHalvorinKeyboardDevice;
 class CHalvorinMouseDevice;
+class CKeyMappedDevice;
 
 // Operations returning int give a result code of the channel (1 success) unless noted. The
 // base versions do nothing: the kinds override what their product has. All operations are
@@ -45,6 +48,7 @@ public:
     // The channel the device manager opens (cable and receiver handles) and the channel of the
     // notification interfaces.
     protocol::DeviceChannel& Channel() { return m_channel; }
+    const protocol::DeviceChannel& Channel() const { return m_channel; }
     protocol::DeviceChannel& ListenChannel() { return m_listenChannel; }
 
     // Not owned; null detaches. Set it before the worker threads start.
@@ -54,10 +58,12 @@ public:
     void SetIdentity(const hid::InterfaceEntry& identity);
     const hid::InterfaceEntry& Identity() const { return m_identity; }
     hid::DeviceKind Kind() const { return m_kind; }
-    // The keyboard's and the mouse's own interface, for the pages that show it; null for the
-    // other kinds.
+    // A kind's own interface, for the pages and commands that show it; null for the other
+    // kinds. AsKeyMapped is the layer the keyboard and the mouse share.
     virtual CHalvorinKeyboardDevice* AsKeyboard() { return nullptr; }
     virtual CHalvorinMouseDevice* AsMouse() { return nullptr; }
+    virtual CHalvorinHS6533Device* AsHeadset() { return nullptr; }
+    virtual CKeyMappedDevice* AsKeyMapped() { return nullptr; }
     int SubType() const { return m_subType; }
     const std::string& DeviceName() const { return m_deviceName; }
     const std::string& FolderName() const { return m_folderName; }
@@ -85,9 +91,6 @@ public:
     // Whether the user is at the window: it became active, or the pointer entered it.
     void SetWindowActive(bool active) { m_windowActive = active; }
     bool WindowActive() const { return m_windowActive; }
-
-    // The pages of the two tab controls that function page type shows for this kind.
-    static FunctionPages FunctionPagesFor(int type, hid::DeviceKind kind);
 
     // Mode table and name lists, as the last LoadDeviceConfig left them.
     const ModeTable& Modes() const { return m_modes; }
@@ -134,9 +137,9 @@ public:
         return protocol::RESULT_CLOSED;
     }
     virtual void LoadDeviceConfig() {}
-    // Remembers the type and shows its pages.
-    void ShowFunctionPage(int type);
-    int GetFunctionPage() const { return m_functionPage; }
+    // Remembers the page and shows it.
+    void ShowFunctionPage(FunctionPage page);
+    FunctionPage GetFunctionPage() const { return m_functionPage; }
     virtual void SetProfilePaths();
     virtual std::filesystem::path GetProfilePath() const { return m_profilePath; }
     // Writes the working profile entry to the profile file; false when it could not be
@@ -162,6 +165,10 @@ protected:
     virtual void ApplyProfileEntry() {}
 
     DeviceView* View() const { return m_view; }
+    // The key colours the lighting threads fill and the pages show.
+    KeyColourBuffer& ColourBuffer() { return m_keyColours; }
+    // Stores the light state (as the base SetLightInfo does) and gives the one it replaced.
+    LightInfoRecord SwapLightInfo(const LightInfoRecord& light);
     // Loads the mode table of the model from "DefaultData" and the light file names from the
     // device's light configuration; missing files or entries leave the lists empty.
     void LoadModeTableAndLightNames();
@@ -175,38 +182,42 @@ protected:
     // The profile file named by the profile base name, or the list's selected profile.
     std::filesystem::path ProfileFilePath() const;
 
+private:
     protocol::DeviceChannel m_channel;
     protocol::DeviceChannel m_listenChannel;
-    std::string m_deviceName;
-    std::string m_profileBaseName;
-    std::string m_configBaseName;
-    std::string m_folderName;
+    std::atomic<DeviceView*> m_view{nullptr};
+
+    // Identity: the kind's row and the interface that claimed the device.
     hid::DeviceKind m_kind;
+    hid::InterfaceEntry m_identity;
+    std::string m_deviceName;
+    std::string m_folderName;
+    std::string m_configBaseName;
     int m_subType = 0;
     int m_keyButtonCount = 0;
     int m_lightButtonCount = 0;
-    int m_selectedKey = -1;
-    int m_functionPage = 1;
-    KeyColourBuffer m_keyColours;
-    // Guards the light state, which the lighting thread reads.
-    mutable std::mutex m_stateLock;
+    int m_modelIndex = 0;
+
+    // Light state, under its own lock: the lighting threads read it.
+    mutable std::mutex m_lightLock;
     LightInfoRecord m_lightInfo{};
     AudioLightRecord m_audioLight{};
-    // Guards the effect buffers and the per-key overlay; taken before the colour lock.
-    std::mutex m_effectLock;
+    KeyColourBuffer m_keyColours;
     std::atomic<bool> m_hostLightControl{true};
+
+    // What the page shows and the kind's configuration.
+    int m_selectedKey = -1;
+    FunctionPage m_functionPage = FunctionPage::Keys;
     std::atomic<bool> m_windowActive{false};
     std::atomic<bool> m_pictureShown{true};
     ModeTable m_modes;
     std::vector<std::string> m_lightFileNames;
     std::vector<std::string> m_macroNames;
-    hid::InterfaceEntry m_identity;
-    int m_modelIndex = 0;
 
-private:
+    // Profile binding.
+    std::string m_profileBaseName;
     std::filesystem::path m_profilePath;
     std::string m_profileSaveFailure;
-    std::atomic<DeviceView*> m_view{nullptr};
 };
 
 }  // namespace vestra

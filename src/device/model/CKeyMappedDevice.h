@@ -23,6 +23,7 @@ namespace vestra {
 // kind that is going.
 class CKeyMappedDevice : public CHalvorinUSBDevice {
 public:
+    CKeyMappedDevice* AsKeyMapped() override { return this; }
     // The key assignment list of the loaded profile, one entry per key position.
     const std::vector<KeyAssignmentPair>& KeyList() const { return m_keyList; }
     // Replaces the list in memory and in the profile (not saved, not sent).

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "device/model/CZoneLightDevice.h"
 
+#include "device/model/LightFields.h"
+#include "device/protocol/ActiveSettings.h"
+#include "device/protocol/ConfigBracket.h"
+#include "device/protocol/NotificationUsage.h"
 #include "platform/DebugLog.h"
 
 namespace vestra {
@@ -9,7 +13,7 @@ CZoneLightDevice::CZoneLightDevice(hid::DeviceKind kind, hid::HidBackend& backen
                                    const Clock& clock)
     : CHalvorinUSBDevice(kind, backend),
       m_clock(clock),
-      m_lightingThread(*this, {m_keyColours, m_effects, m_overlay, m_effectLock},
+      m_lightingThread(*this, {ColourBuffer(), m_effects, m_overlay, m_effectLock},
                        "MS灯光线程设定退出", clock) {}
 
 CZoneLightDevice::~CZoneLightDevice() {
@@ -23,18 +27,8 @@ void CZoneLightDevice::StopLighting() {
     DebugLog::Write("线程退出：：对象处于激发状态");
 }
 
-LightSettingsRecord CZoneLightDevice::Settings() const {
-    std::lock_guard lock(m_stateLock);
-    return m_settings;
-}
-
-LightSettingsRecord CZoneLightDevice::PreviousSettings() const {
-    std::lock_guard lock(m_stateLock);
-    return m_previousSettings;
-}
-
 uint8_t CZoneLightDevice::ActiveSlot() const {
-    std::lock_guard lock(m_stateLock);
+    std::lock_guard lock(m_readLock);
     return m_activeSlot;
 }
 
@@ -43,40 +37,12 @@ size_t CZoneLightDevice::CurrentCustomStep() {
     return m_effects.CurrentStep();
 }
 
-LightInfoRecord CZoneLightDevice::CurrentLightInfo() const {
-    std::lock_guard lock(m_stateLock);
-    LightInfoRecord light = m_lightInfo;
-    light.selectItem = m_settings.mode;
-    light.light = m_settings.brightness;
-    light.speed = m_settings.speed;
-    light.fx = m_settings.direction;
-    light.multiColor = m_settings.multiColor;
-    light.red = m_settings.red;
-    light.green = m_settings.green;
-    light.blue = m_settings.blue;
-    return light;
-}
-
-void CZoneLightDevice::CopyLightIntoMirror(const LightInfoRecord& light) {
-    std::lock_guard lock(m_stateLock);
-    m_lightInfo = light;
-    m_settings.mode = light.selectItem;
-    m_settings.brightness = light.light;
-    m_settings.speed = light.speed;
-    // The direction goes with the rest, so a direction chosen on the page reaches the device.
-    m_settings.direction = light.fx;
-    m_settings.multiColor = light.multiColor;
-    m_settings.red = light.red;
-    m_settings.green = light.green;
-    m_settings.blue = light.blue;
-}
-
 // --- Profile ---
 
 void CZoneLightDevice::RefreshView() {
     CBasicProfiledata& profile = *ProfileData();
     profile.LoadLightConfig(LightConfigPath());
-    CopyLightIntoMirror(profile.GetLightInfo());
+    CHalvorinUSBDevice::SetLightInfo(profile.GetLightInfo());
     const std::vector<LightListEntry> entries = profile.GetLightList();
     std::vector<LightStep> steps = profile.GetCustomLightSteps();
     const uint64_t now = m_clock.NowMs();
@@ -88,7 +54,7 @@ void CZoneLightDevice::RefreshView() {
 void CZoneLightDevice::SetLightInfo(const LightInfoRecord& light) {
     CBasicProfiledata& profile = *ProfileData();
     profile.SetLightInfo(light);
-    CopyLightIntoMirror(light);
+    CHalvorinUSBDevice::SetLightInfo(light);
     // The custom effect follows the mode: the profile names one per mode index.
     std::vector<LightStep> steps = profile.GetCustomLightSteps();
     std::lock_guard lock(m_effectLock);
@@ -109,31 +75,40 @@ void CZoneLightDevice::RefreshPanels() {
 
 int CZoneLightDevice::ReadSettingsFromDevice() {
     // Whatever held the lighting (synchronised lighting) lets go when the device is read.
-    m_channel.SetLightingHold(false);
-    if (m_modes.Codes().empty()) LoadDeviceConfig();
-    LightSettingsRecord mirror = Settings();
-    uint8_t slot = ActiveSlot();
-    {
-        std::lock_guard lock(m_stateLock);
-        m_previousSettings = m_settings;
-    }
-    const int result = ReadLightSettings(m_channel, m_modes, mirror, slot);
+    Channel().SetLightingHold(false);
+    if (Modes().Codes().empty()) LoadDeviceConfig();
+    if (!Channel().IsOpen()) return protocol::RESULT_CLOSED;
+    uint8_t slot = 0;
+    protocol::KeyboardSettingsRecord record{};
+    const int result = protocol::ReadActiveSettings(Channel(), slot, record);
     if (result != protocol::RESULT_OK) return result;
     {
-        std::lock_guard lock(m_stateLock);
-        m_settings = mirror;
+        std::lock_guard lock(m_readLock);
+        m_readRecord = record;
         m_activeSlot = slot;
     }
     // The light state shows what the device has until the page or the profile changes it.
-    CHalvorinUSBDevice::SetLightInfo(CurrentLightInfo());
+    LightInfoRecord light = LightInfo();
+    DecodeLightFields(record, Modes(), light);
+    CHalvorinUSBDevice::SetLightInfo(light);
     if (DeviceView* view = View()) view->RefreshPanels();
     return result;
 }
 
 int CZoneLightDevice::WriteSettings(int slot, int /*activeProfile*/) {
-    if (m_modes.Codes().empty()) LoadDeviceConfig();
-    // The mirror keeps the mode index: the lighting thread goes on choosing its effect by it.
-    return WriteLightSettings(m_channel, m_modes, Settings(), slot);
+    if (Modes().Codes().empty()) LoadDeviceConfig();
+    protocol::KeyboardSettingsRecord record;
+    {
+        std::lock_guard lock(m_readLock);
+        record = m_readRecord;
+    }
+    EncodeLightFields(LightInfo(), Modes(), record);
+    const size_t size = Kind() == hid::DeviceKind::MousePad ? protocol::kPadSettingsWriteSize
+                                                            : protocol::kHeadsetSettingsWriteSize;
+    protocol::ConfigBracket bracket(Channel());
+    return Channel().WriteSettings(
+        record.Bytes().first(size),
+        static_cast<uint16_t>(slot * protocol::kLightSettingsWriteStride));
 }
 
 // --- Notifications ---
@@ -141,7 +116,7 @@ int CZoneLightDevice::WriteSettings(int slot, int /*activeProfile*/) {
 bool CZoneLightDevice::StartListener(const std::string& path, hid::ProductCode type) {
     if (hid::KindOf(type) != Kind()) return false;
     m_listener.Stop();
-    hid::HidInterface* hid = m_listenChannel.OpenListenHandle(protocol::Link::Cable, path);
+    hid::HidInterface* hid = ListenChannel().OpenListenHandle(protocol::Link::Cable, path);
     if (!hid) return false;
     m_listener.Start(*hid, [this](uint16_t usage) { OnNotification(usage); });
     return true;
@@ -149,12 +124,12 @@ bool CZoneLightDevice::StartListener(const std::string& path, hid::ProductCode t
 
 void CZoneLightDevice::StopListeners() {
     m_listener.Stop();
-    m_listenChannel.CloseListenHandles();
+    ListenChannel().CloseListenHandles();
 }
 
 void CZoneLightDevice::OnNotification(uint16_t usage) {
     DebugLog::Write("接收到自动添加设备的同步信息要求  TEST");
-    if (usage != kSyncRequestUsage) return;
+    if (usage != protocol::kSyncRequestUsage) return;
     DebugLog::Write("接收到自动添加设备的同步信息要求");
     if (DeviceView* view = View()) view->ScheduleSettingsRead(kSyncReadDelayMs);
 }

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The device object of a product whose lights are a few zones (the mouse pad, the headset): its
-// light settings record and mirror, the host preview of its effects and per-light overlay, and
+// settings record, the host preview of its effects and per-light overlay, and
 // the listener for changes made on the device.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "device/model/CHalvorinUSBDevice.h"
-#include "device/model/LightSettingsRecord.h"
 #include "device/model/NotificationListener.h"
+#include "device/protocol/KeyboardSettingsRecord.h"
 #include "lighting/PadEffects.h"
 #include "lighting/PadLightingThread.h"
 #include "lighting/PerKeyOverlay.h"
@@ -26,9 +27,6 @@ public:
 
     ~CZoneLightDevice() override;
 
-    // The settings mirror (mode index and speed 0-4), and the mirror before the last read.
-    LightSettingsRecord Settings() const;
-    LightSettingsRecord PreviousSettings() const;
     uint8_t ActiveSlot() const;
 
     // Opens the notification interface of the kind's product on the listen channel and starts
@@ -45,36 +43,38 @@ public:
 
     // --- The device interface. ---
     void RefreshView() override;
-    // Reads the active slot and its record into the mirror and the light state (not the
-    // profile); a failed read changes nothing.
+    // Reads the active slot and its record into the light state (not the profile); a failed
+    // read changes nothing.
     int ReadSettingsFromDevice() override;
     void RefreshPanels() override;
     int WriteSettings(int slot = 0, int activeProfile = 0) override;
     void LoadDeviceConfig() override;
-    // The lighting panel's light state: into the profile and bytes 1-8 of the mirror.
+    // The lighting panel's light state: into the profile and the light state, which bytes 1-8
+    // of the next write carry.
     void SetLightInfo(const LightInfoRecord& light) override;
 
 protected:
     CZoneLightDevice(hid::DeviceKind kind, hid::HidBackend& backend, const Clock& clock);
 
 private:
-    // LightingHost, called on the lighting thread: the preview follows the mirror; frames are
-    // shown on the page (a kind that sends them does so in its RefreshKeyColours).
-    bool IsChannelOpen() const override { return m_channel.IsOpen(); }
-    bool IsLightingHeld() const override { return m_channel.LightingHold(); }
-    LightInfoRecord CurrentLightInfo() const override;
+    // LightingHost, called on the lighting thread: the preview follows the light state; frames
+    // are shown on the page (a kind that sends them does so in its RefreshKeyColours).
+    bool IsChannelOpen() const override { return Channel().IsOpen(); }
+    bool IsLightingHeld() const override { return Channel().LightingHold(); }
+    LightInfoRecord CurrentLightInfo() const override { return LightInfo(); }
     void OnFrameReady() override { CHalvorinUSBDevice::RefreshKeyColours(); }
     bool AreFramesWanted() const override { return PictureShown(); }
 
-    void CopyLightIntoMirror(const LightInfoRecord& light);
     void OnNotification(uint16_t usage);
 
     const Clock& m_clock;
-    // Under the state lock.
-    LightSettingsRecord m_settings{};
-    LightSettingsRecord m_previousSettings{};
+    // The record as last read, under its own lock: a write sends its first bytes back with the
+    // light fields replaced, so the device keeps what the host does not know.
+    mutable std::mutex m_readLock;
+    protocol::KeyboardSettingsRecord m_readRecord{};
     uint8_t m_activeSlot = 0;
-    // Under the effect lock.
+    // Guards the effect buffers and the overlay; taken before the colour lock.
+    std::mutex m_effectLock;
     PadEffects m_effects;
     PerKeyOverlay m_overlay;
     PadLightingThread m_lightingThread;

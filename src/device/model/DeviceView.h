@@ -5,18 +5,11 @@
 #include <span>
 #include <string>
 
+#include "device/model/FunctionPage.h"
 #include "device/protocol/LightFrame.h"
 #include "device/protocol/PowerStatus.h"
 
 namespace vestra {
-
-// Pages of the "device_function_switch" and "device_key_function_switch" tab controls.
-struct FunctionPages {
-    static constexpr int kUnchanged = -1;
-    int functionSwitch = 0;
-    int keyFunctionSwitch = kUnchanged;
-    bool operator==(const FunctionPages&) const = default;
-};
 
 // Calls may come from the device's worker threads (lighting, listeners) as well as from the
 // thread that drives the device; the page moves them to its own thread. The device holds none
@@ -31,7 +24,8 @@ public:
     // The device asked to be read again: after delayMs, on the page's thread, call the device's
     // ReadSettingsFromDevice.
     virtual void ScheduleSettingsRead(int /*delayMs*/) {}
-    virtual void ShowFunctionPages(FunctionPages /*pages*/) {}
+    // Show this function page and mark its tab; a page the kind's layout lacks changes nothing.
+    virtual void ShowFunctionPage(FunctionPage /*page*/) {}
     // One entry per light button, in light button order.
     virtual void ShowKeyColours(std::span<const protocol::KeyColour> /*colours*/) {}
     // The whole block goes to the power display; byte 4 is the parameter of message 0x0D01.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "device/model/KeyboardSettings.h"
 
+#include "device/model/LightFields.h"
+
 namespace vestra {
 namespace {
 
@@ -14,14 +16,7 @@ DecodedKeyboardSettings DecodeKeyboardSettings(const protocol::KeyboardSettingsR
                                                const ModeTable& modes) {
     DecodedKeyboardSettings decoded;
     LightInfoRecord& light = decoded.light;
-    light.selectItem = modes.IndexOfCode(record.modeCode);
-    light.light = record.brightness;
-    light.speed = record.Speed();
-    light.fx = record.direction;
-    light.multiColor = record.multiColor;
-    light.red = record.red;
-    light.green = record.green;
-    light.blue = record.blue;
+    DecodeLightFields(record, modes, light);
     light.zzccLedMode = record.ledMode;
     light.customGroup = record.customGroup;
     decoded.wFlag = record.wFlag;
@@ -36,14 +31,7 @@ protocol::KeyboardSettingsRecord EncodeKeyboardSettings(const LightInfoRecord& l
                                                         const ModeTable& modes) {
     protocol::KeyboardSettingsRecord record{};
     record.slot = activeSlot;
-    record.modeCode = modes.CodeOfIndex(light.selectItem);
-    record.brightness = light.light;
-    record.SetSpeed(light.speed);
-    record.direction = light.fx;
-    record.multiColor = light.multiColor;
-    record.red = light.red;
-    record.green = light.green;
-    record.blue = light.blue;
+    EncodeLightFields(light, modes, record);
     record.ledMode = light.zzccLedMode;
     record.wFlag = static_cast<uint8_t>(system.wFlag);
     record.key6Flag = static_cast<uint8_t>(system.key6Flag);

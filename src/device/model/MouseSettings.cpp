@@ -13,11 +13,11 @@ protocol::MouseSettingsBlock EncodeMouseSettings(const MouseSettingsSource& sour
     protocol::MouseSettingsBlock block{};
     block.zero0 = frame.byte0;
     const LightInfoRecord& light = source.light;
-    const uint8_t effect = light.selectItem >= kMouseDeviceEffects ? 0 : light.selectItem;
+    const uint8_t effect = light.mode >= kMouseDeviceEffects ? 0 : light.mode;
     block.modeCode = modes.CodeOfIndex(effect);
-    block.brightness = light.light;
+    block.brightness = light.brightness;
     block.speedCode = protocol::SpeedToWire(light.speed);
-    block.direction = light.fx;
+    block.direction = light.direction;
     block.multiColor = light.multiColor;
     block.red = light.red;
     block.green = light.green;
@@ -54,8 +54,8 @@ protocol::MouseSettingsBlock EncodeMouseSettings(const MouseSettingsSource& sour
 DecodedMouseSettings DecodeMouseSettings(const protocol::MouseSettingsBlock& block,
                                          const ModeTable& modes) {
     DecodedMouseSettings decoded;
-    decoded.light.selectItem = modes.IndexOfCode(block.modeCode);
-    decoded.light.light = block.brightness;
+    decoded.light.mode = modes.IndexOfCode(block.modeCode);
+    decoded.light.brightness = block.brightness;
     decoded.light.speed = block.Speed();
     decoded.light.multiColor = block.multiColor;
     decoded.light.red = block.red;

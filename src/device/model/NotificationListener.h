@@ -12,11 +12,6 @@
 
 namespace vestra {
 
-// Usages the keyboard, mouse, pad and headset report on their notification collection.
-inline constexpr uint16_t kSyncRequestUsage = 0x0401;  // read my settings again
-inline constexpr uint8_t kProfileSwitchPage = 0x10;    // 0x10s: the active profile slot is s
-inline constexpr uint8_t kProfileExtraPage = 0x11;     // 0x11es: slot s with extra value e
-
 class NotificationListener {
 public:
     // Called on the listener's thread with the first usage of each report (0 when the report

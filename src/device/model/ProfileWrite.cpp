@@ -7,7 +7,7 @@ namespace vestra {
 
 ProfileWriteResult WriteProfileToDevice(CHalvorinUSBDevice& device) {
     ProfileWriteResult outcome;
-    auto* keyed = dynamic_cast<CKeyMappedDevice*>(&device);
+    auto* keyed = device.AsKeyMapped();
     if (keyed && keyed->ValidateMacroKeys()) {
         // The device must not get keys the profile does not hold.
         if (!device.SaveProfile()) {

@@ -6,16 +6,21 @@
 #include <cstdint>
 #include <span>
 
+#include "device/protocol/KeyFunctionType.h"
 #include "device/protocol/ProtocolConstants.h"
 
 namespace vestra::protocol {
 
 #pragma pack(push, 1)
 struct KeyCode {
-    uint8_t type;    // function type, e.g. 0x20 keyboard key, 0x70 / 0x71 macro
-    uint8_t value1;  // for 0x20: modifier mask; for macros: the macro number
-    uint8_t value2;  // for 0x20: HID keyboard usage
+    uint8_t type;    // a KeyFunctionType; a device may hold types this program does not know
+    uint8_t value1;  // read as the type says
+    uint8_t value2;
 
+    static constexpr KeyCode Of(KeyFunctionType type, uint8_t value1, uint8_t value2) {
+        return {static_cast<uint8_t>(type), value1, value2};
+    }
+    KeyFunctionType Type() const { return static_cast<KeyFunctionType>(type); }
     bool operator==(const KeyCode&) const = default;
 };
 #pragma pack(pop)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The keyboard's settings record (commands 0x05 / 0x06): lighting, flags and polling rate.
+// The settings record of a keyboard, pad or headset profile slot (commands 0x05 / 0x06):
+// lighting, and on the keyboard its flags and polling rate.
 #pragma once
 
 #include <algorithm>
@@ -29,12 +30,13 @@ struct KeyboardSettingsRecord {
     uint8_t red;         // 6
     uint8_t green;       // 7
     uint8_t blue;        // 8
-    uint8_t zero9[10];
-    uint8_t ledMode;      // 19: ZZCCLedMode
-    uint8_t wFlag;        // 20
-    uint8_t key6Flag;     // 21
-    uint8_t winFlag;      // 22: Windows-key lock
-    uint8_t pollingRate;  // 23: written, not read back
+    uint8_t zero9[9];
+    uint8_t profileExtra;  // 18: the extra value e a profile change 0x11es sets
+    uint8_t ledMode;       // 19: ZZCCLedMode
+    uint8_t wFlag;         // 20
+    uint8_t key6Flag;      // 21
+    uint8_t winFlag;       // 22: Windows-key lock
+    uint8_t pollingRate;   // 23: written, not read back
     uint8_t zero24[2];
     uint8_t customGroup;  // 26: custom colour group
 

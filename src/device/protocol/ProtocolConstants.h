@@ -56,8 +56,10 @@ inline constexpr size_t kSettingsSlotStride = 25;
 inline constexpr size_t kMouseSettingsReadSize = 62;  // mouse: slot p at p * 128
 inline constexpr size_t kMouseSettingsSlotStride = 128;
 inline constexpr size_t kMouseSettingsWriteSize = 57;
+// The pad and the headset write the first 21 bytes of the record, slot p at p * 64.
 inline constexpr size_t kPadSettingsWriteSize = 21;
 inline constexpr size_t kHeadsetSettingsWriteSize = 21;
+inline constexpr size_t kLightSettingsWriteStride = 64;
 inline constexpr size_t kKeyCodeSize = 3;          // type, value 1, value 2
 inline constexpr size_t kMacroCapacityUnit = 128;  // DeviceInfo byte 6 counts these
 inline constexpr uint16_t kMacroSignature = 0x55AA;

@@ -12,6 +12,7 @@
 #include "PageTestSkin.h"
 #include "app/pages/DevicePage.h"
 #include "device/model/CHalvorinKeyboardDevice.h"
+#include "device/model/CHalvorinMouseDevice.h"
 #include "device/model/CHalvorinMousePadDevice.h"
 #include "emulator/EmulatedHidBackend.h"
 #include "support/TempFolder.h"
@@ -53,10 +54,38 @@ TEST_F(DevicePageTest, KeyboardPictureBindsEveryGridKeyLitWhite) {
     EXPECT_EQ(a->LightTint(), 0xFFFFFFu);
     EXPECT_EQ(a->LightAlpha(), 255);
     EXPECT_EQ(a->LightTintSwitch(), ui::TintSwitch::kOn);
+}
 
-    page.ShowFunctionPages({2, FunctionPages::kUnchanged});
-    EXPECT_EQ(page.findChild<QStackedWidget*>("device_function_switch")->currentIndex(), 2);
-    EXPECT_TRUE(page.findChild<QAbstractButton*>("system_Op_tab")->isChecked());
+TEST_F(DevicePageTest, EachFunctionPageShowsItsPanelAndMarksItsTab) {
+    CHalvorinKeyboardDevice keyboard(*m_backend);
+    CHalvorinMouseDevice mouse(*m_backend);
+    struct Case {
+        CHalvorinUSBDevice& device;
+        const char* layout;
+        FunctionPage page;
+        const char* tab;
+        const char* shown;  // a control on the page's own panel
+    };
+    const char* keyboardLayout = "XML/DeviceXml/keyboarddevice.xml";
+    const char* mouseLayout = "XML/DeviceXml/mousedevice.xml";
+    const Case cases[] = {
+        {keyboard, keyboardLayout, FunctionPage::Keys, "key_Op_tab", "KeySetControlItem"},
+        {keyboard, keyboardLayout, FunctionPage::Lighting, "deng_Op_tab", "LightControlItem"},
+        {keyboard, keyboardLayout, FunctionPage::Macros, "macro_Op_tab", "MacroControlItem"},
+        {keyboard, keyboardLayout, FunctionPage::System, "system_Op_tab", "repeat_rate_slider"},
+        {mouse, mouseLayout, FunctionPage::Lighting, "deng_Op_tab", "LightControlItem"},
+        {mouse, mouseLayout, FunctionPage::Pointer, "cursor_Op_tab", "pointer_precision_check"},
+        {mouse, mouseLayout, FunctionPage::VoiceChanger, "magic_Op_tab", "ShootControlItem"},
+        {mouse, mouseLayout, FunctionPage::Macros, "macro_Op_tab", "MacroControlItem"},
+    };
+    for (const Case& c : cases) {
+        DevicePage page(c.device);
+        ASSERT_TRUE(page.Create(test::ShippedSkin(), c.layout)) << page.Error().toStdString();
+        page.show();
+        page.ShowFunctionPage(c.page);
+        EXPECT_TRUE(page.findChild<QWidget*>(c.shown)->isVisible()) << c.tab;
+        EXPECT_TRUE(page.findChild<QAbstractButton*>(c.tab)->isChecked()) << c.tab;
+    }
 }
 
 TEST_F(DevicePageTest, ButtonsNumberedBeyondTheDeviceAreSkipped) {

@@ -33,8 +33,8 @@ public:
     void ScheduleSettingsRead(int delayMs) override {
         Record([this, delayMs] { settingsReads.push_back(delayMs); });
     }
-    void ShowFunctionPages(FunctionPages pages) override {
-        Record([this, pages] { this->pages.push_back(pages); });
+    void ShowFunctionPage(FunctionPage page) override {
+        Record([this, page] { pages.push_back(page); });
     }
     void ShowKeyColours(std::span<const protocol::KeyColour> colours) override {
         Record([this, &colours] {
@@ -61,7 +61,7 @@ public:
     int refreshes = 0;
     int frames = 0;
     std::vector<int> settingsReads;
-    std::vector<FunctionPages> pages;
+    std::vector<FunctionPage> pages;
     std::vector<protocol::KeyColour> lastColours;
     std::vector<protocol::PowerStatus> power;
 

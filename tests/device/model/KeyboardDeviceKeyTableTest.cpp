@@ -10,6 +10,7 @@ namespace {
 
 using emulator::Region;
 using protocol::KeyCode;
+using protocol::KeyFunctionType;
 
 constexpr size_t kEscape = 0;
 constexpr size_t kKeyA = 64;           // 20 00 04
@@ -97,7 +98,7 @@ protected:
         for (int i = 0; i < count; ++i) ASSERT_EQ(library.Add(), MacroOutcome::Done);
     }
     void Bind(std::vector<KeyAssignmentPair>& keys, size_t position, uint8_t macro) {
-        keys[position].current.code[0] = kMacroPlayType;
+        keys[position].current.code[0] = static_cast<uint8_t>(KeyFunctionType::MacroPlay);
         keys[position].current.code[1] = macro;
         keys[position].current.code[2] = 1;
     }
@@ -122,9 +123,9 @@ TEST_F(KeyboardMacroWriteTest, UsedMacrosFollowPositionOrderAndKeysCarryTheirPla
     EXPECT_EQ(device->CollectUsedMacros(), (std::vector<int>{2, 5}));
     ASSERT_EQ(device->WriteCurrentKeyMap(), protocol::RESULT_OK);
 
-    EXPECT_EQ(SlotCode(3), (KeyCode{kMacroPlayType, 0, 1}));
-    EXPECT_EQ(SlotCode(10), (KeyCode{kMacroPlayType, 1, 1}));
-    EXPECT_EQ(SlotCode(12), (KeyCode{kMacroPlayType, 1, 1}));
+    EXPECT_EQ(SlotCode(3), KeyCode::Of(KeyFunctionType::MacroPlay, 0, 1));
+    EXPECT_EQ(SlotCode(10), KeyCode::Of(KeyFunctionType::MacroPlay, 1, 1));
+    EXPECT_EQ(SlotCode(12), KeyCode::Of(KeyFunctionType::MacroPlay, 1, 1));
     EXPECT_EQ(SlotCode(kKeyA), kDefaultKeyCodes[kKeyA]);
     // Every slot of another key is as it was.
     const emulator::DeviceMemory after = Memory();

@@ -40,8 +40,8 @@ TEST_F(KeyboardSettingsTest, ReadDecodesModeCodesAndSpeedFromTheActiveSlot) {
         EditMemory([&](emulator::DeviceMemory& memory) { PutSlotRecord(memory, c.modeCode, 1); });
         ASSERT_EQ(device->ReadSettingsFromDevice(), protocol::RESULT_OK);
         const LightInfoRecord light = device->LightInfo();
-        EXPECT_EQ(light.selectItem, c.expectedIndex);
-        EXPECT_EQ(light.light, 3);
+        EXPECT_EQ(light.mode, c.expectedIndex);
+        EXPECT_EQ(light.brightness, 3);
         EXPECT_EQ(light.speed, 3);
         EXPECT_EQ(light.customGroup, 4);
         EXPECT_EQ(device->ActiveProfileSlot(), 1);
@@ -49,7 +49,7 @@ TEST_F(KeyboardSettingsTest, ReadDecodesModeCodesAndSpeedFromTheActiveSlot) {
         // Taken into the profile and saved.
         CKeyboardProfiledata saved;
         saved.LoadEntry(device->GetProfilePath());
-        EXPECT_EQ(saved.GetLightInfo().selectItem, c.expectedIndex);
+        EXPECT_EQ(saved.GetLightInfo().mode, c.expectedIndex);
         EXPECT_EQ(saved.GetSystemStages().wFlag, 1);
     }
 }
@@ -69,10 +69,10 @@ TEST_F(KeyboardSettingsTest, FailedReadLeavesLightStateAndProfileAsTheyWere) {
 TEST_F(KeyboardSettingsTest, WriteSendsTheRecordBytesAtSlotZero) {
     Connect();
     LightInfoRecord light{};
-    light.selectItem = 28;  // device code 0
-    light.light = 2;
+    light.mode = 28;  // device code 0
+    light.brightness = 2;
     light.speed = 1;
-    light.fx = 1;
+    light.direction = 1;
     light.multiColor = 0;
     light.red = 10;
     light.green = 20;
@@ -90,7 +90,7 @@ TEST_F(KeyboardSettingsTest, WriteSendsTheRecordBytesAtSlotZero) {
     EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()), expected);
 
     // Host-side modes go out as mode index 0, whose code is 31.
-    light.selectItem = 40;
+    light.mode = 40;
     device->SetLightInfo(light);
     ASSERT_EQ(device->WriteSettings(), protocol::RESULT_OK);
     EXPECT_EQ(Memory().Bytes(Region::Settings)[1], 31);
@@ -116,7 +116,7 @@ TEST_F(KeyboardSettingsTest, CustomKeyColourGoesToItsLedInTheGroup) {
     constexpr int kKeyA = 64;
     constexpr uint8_t kGroup = 2;
     LightInfoRecord light = device->LightInfo();
-    light.selectItem = CHalvorinKeyboardDevice::kCustomColourMode;
+    light.mode = CHalvorinKeyboardDevice::kCustomColourMode;
     light.customGroup = kGroup;
     light.red = 0x11;
     light.green = 0x22;
@@ -145,7 +145,7 @@ TEST_F(KeyboardSettingsTest, CustomKeyColourGoesToItsLedInTheGroup) {
     EXPECT_EQ(group[3 * escapeLed + 2], stored[0].blue);
 
     // Outside mode 20 nothing changes.
-    light.selectItem = 1;
+    light.mode = 1;
     light.red = 0x99;
     device->SetLightInfo(light);
     const emulator::DeviceMemory before = Memory();

@@ -15,6 +15,7 @@ namespace vestra::test {
 namespace {
 
 using emulator::Region;
+using protocol::KeyFunctionType;
 
 class MouseKeyMapTest : public MouseDeviceFixture {
 protected:
@@ -28,9 +29,9 @@ protected:
             ASSERT_EQ(library.SaveEvents(i, list), MacroOutcome::Done);
         }
     }
-    void Bind(size_t key, uint8_t type, uint8_t value1, uint8_t value2 = 0) {
+    void Bind(size_t key, KeyFunctionType type, uint8_t value1, uint8_t value2 = 0) {
         std::vector<KeyAssignmentPair> keys = device->KeyList();
-        keys[key].current.code[0] = type;
+        keys[key].current.code[0] = static_cast<uint8_t>(type);
         keys[key].current.code[1] = value1;
         keys[key].current.code[2] = value2;
         device->SetKeyList(keys);
@@ -50,9 +51,9 @@ protected:
 TEST_F(MouseKeyMapTest, MacrosAreRenumberedInOrderOfFirstUse) {
     Connect();
     MakeMacros(6, {1, 1, 3, 1, 1, 2});
-    Bind(1, kMacroPlayType, 5);       // right: macro 5
-    Bind(2, kMacroPlayType, 5);       // middle: macro 5 again
-    Bind(3, kMacroRepeatType, 2, 4);  // forward: macro 2, four times
+    Bind(1, KeyFunctionType::MacroPlay, 5);       // right: macro 5
+    Bind(2, KeyFunctionType::MacroPlay, 5);       // middle: macro 5 again
+    Bind(3, KeyFunctionType::MacroRepeat, 2, 4);  // forward: macro 2, four times
 
     const std::vector<int> used = device->CollectUsedMacros();
     EXPECT_EQ(used, (std::vector<int>{5, 2}));
@@ -76,7 +77,7 @@ TEST_F(MouseKeyMapTest, MacrosAreRenumberedInOrderOfFirstUse) {
 TEST_F(MouseKeyMapTest, MacroOver250EventsIsRefusedWithItsCount) {
     Connect();
     MakeMacros(1, {251});
-    Bind(1, kMacroPlayType, 0);
+    Bind(1, KeyFunctionType::MacroPlay, 0);
     const std::string keyTable = Memory().ToJson()["KeyTable"].asString();
     EXPECT_EQ(device->WriteMacros(device->CollectUsedMacros()),
               (MacroWriteResult{MacroWriteResult::Status::OverCapacity, 251}));
@@ -90,7 +91,7 @@ TEST_F(MouseKeyMapTest, ImageBeyondTheMacroMemoryIsRefusedWithItsSize) {
     });
     Connect();
     MakeMacros(1, {40});
-    Bind(0, kMacroPlayType, 0);
+    Bind(0, KeyFunctionType::MacroPlay, 0);
     EXPECT_EQ(device->WriteMacros(device->CollectUsedMacros()),
               (MacroWriteResult{MacroWriteResult::Status::OverCapacity, 16 + 2 + 4 + 40 * 4}));
     EXPECT_TRUE(MacroMemoryEmpty());
@@ -106,7 +107,7 @@ TEST_F(MouseKeyMapTest, KeysWithoutASlotAreNeitherWrittenNorCounted) {
         EXPECT_EQ(device->SlotMap()[key], kMouseNoSlot) << key;
     }
     MakeMacros(2);
-    Bind(7, kMacroPlayType, 1);  // DPI cycle: no slot
+    Bind(7, KeyFunctionType::MacroPlay, 1);  // DPI cycle: no slot
     EXPECT_TRUE(device->CollectUsedMacros().empty());
     const std::string before = Memory().ToJson()["KeyTable"].asString();
     ASSERT_EQ(device->WriteCurrentKeyMap(), protocol::RESULT_OK);
@@ -116,12 +117,13 @@ TEST_F(MouseKeyMapTest, KeysWithoutASlotAreNeitherWrittenNorCounted) {
 TEST_F(MouseKeyMapTest, KeysOfMacrosThatNoLongerExistGetTheirDefault) {
     Connect();
     MakeMacros(2);
-    Bind(0, kMacroPlayType, 9);
-    Bind(1, kMacroPlayType, 1);
+    Bind(0, KeyFunctionType::MacroPlay, 9);
+    Bind(1, KeyFunctionType::MacroPlay, 1);
     // Written with its default, without changing the list.
     ASSERT_EQ(device->WriteCurrentKeyMap(), protocol::RESULT_OK);
     EXPECT_EQ(SlotCode(0), (protocol::KeyCode{0x10, 0x01, 0}));
-    EXPECT_EQ(device->KeyList()[0].current.code[0], kMacroPlayType);
+    EXPECT_EQ(device->KeyList()[0].current.code[0],
+              static_cast<uint8_t>(KeyFunctionType::MacroPlay));
 
     EXPECT_TRUE(device->ValidateMacroKeys());
     EXPECT_EQ(device->KeyList()[0].current.code[0], 0x10);

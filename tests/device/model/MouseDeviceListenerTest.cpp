@@ -45,8 +45,8 @@ TEST_F(MouseListenerTest, ProfileSwitchSetsPageAndSelectedStage) {
 
 LightInfoRecord Light(uint8_t effect, uint8_t level = 4) {
     LightInfoRecord light{};
-    light.selectItem = effect;
-    light.light = level;
+    light.mode = effect;
+    light.brightness = level;
     light.red = 10;
     light.green = 20;
     light.blue = 30;

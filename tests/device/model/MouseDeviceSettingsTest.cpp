@@ -31,7 +31,7 @@ TEST_F(MouseSettingsTest, ConnectMapsTheKeysAndTakesTheDeviceSettingsIntoTheProf
     EXPECT_EQ(device->SelectedStage(), 1);
     EXPECT_EQ(device->PollingIndex(), 3);
     EXPECT_EQ(device->SensorHeight(), 1);
-    EXPECT_EQ(device->LightInfo().selectItem, 0);  // code 1 is entry 0 of the mouse's list
+    EXPECT_EQ(device->LightInfo().mode, 0);  // code 1 is entry 0 of the mouse's list
     EXPECT_GE(view.refreshes, 1);
     const CMouseProfiledata saved = SavedProfile(*device);
     EXPECT_EQ(saved.GetProfessional().sensorHeight, 1);
@@ -52,12 +52,12 @@ TEST_F(MouseSettingsTest, ReadTakesTheCurrentPageAndKeepsUnknownEffectCodes) {
     const std::vector<DpiStage> stagesBefore = device->Stages();
     ASSERT_EQ(device->ReadSettingsFromDevice(), protocol::RESULT_OK);
     EXPECT_EQ(device->CurrentPage(), 2);
-    EXPECT_EQ(device->LightInfo().selectItem, 200);
+    EXPECT_EQ(device->LightInfo().mode, 200);
     EXPECT_EQ(device->LightInfo().speed, 3);
     EXPECT_EQ(device->PollingIndex(), 4);
     EXPECT_EQ(device->SelectedStage(), 3);
     EXPECT_EQ(device->Stages()[0].DpiX(), stagesBefore[0].DpiX());
-    EXPECT_EQ(SavedProfile(*device).GetLightInfo().selectItem, 200);
+    EXPECT_EQ(SavedProfile(*device).GetLightInfo().mode, 200);
 }
 
 TEST_F(MouseSettingsTest, FailedReadLeavesTheProfileAsItWas) {

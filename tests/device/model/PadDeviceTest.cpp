@@ -60,7 +60,7 @@ private:
     emulator::DeviceMemory m_memory;
 };
 
-TEST_F(PadDeviceTest, SpeedAndModeAreTranslatedBothWaysAndTheMirrorKeepsTheIndex) {
+TEST_F(PadDeviceTest, SpeedAndModeAreTranslatedBothWaysAndTheLightStateKeepsTheIndex) {
     Open();
     EditRecord([](std::span<uint8_t> record) {
         record[1] = kMarqueeCode;
@@ -68,8 +68,8 @@ TEST_F(PadDeviceTest, SpeedAndModeAreTranslatedBothWaysAndTheMirrorKeepsTheIndex
         record[12] = 0x5A;  // bytes 9-20 travel unchanged
     });
     ASSERT_EQ(device->ReadSettingsFromDevice(), protocol::RESULT_OK);
-    EXPECT_EQ(device->Settings().mode, kMarqueeIndex);
-    EXPECT_EQ(device->Settings().speed, 3);
+    EXPECT_EQ(device->LightInfo().mode, kMarqueeIndex);
+    EXPECT_EQ(device->LightInfo().speed, 3);
 
     EditRecord([](std::span<uint8_t> record) { record[1] = record[3] = record[12] = 0; });
     ASSERT_EQ(device->WriteSettings(0), protocol::RESULT_OK);
@@ -77,8 +77,8 @@ TEST_F(PadDeviceTest, SpeedAndModeAreTranslatedBothWaysAndTheMirrorKeepsTheIndex
     EXPECT_EQ(Record()[3], 1);
     EXPECT_EQ(Record()[12], 0x5A);
     // The lighting thread keeps choosing its effect by the index after the write.
-    EXPECT_EQ(device->Settings().mode, kMarqueeIndex);
-    EXPECT_EQ(device->Settings().speed, 3);
+    EXPECT_EQ(device->LightInfo().mode, kMarqueeIndex);
+    EXPECT_EQ(device->LightInfo().speed, 3);
     EXPECT_FALSE(backend->BracketOpen(Peripheral::Pad));
 }
 
@@ -89,7 +89,7 @@ TEST_F(PadDeviceTest, AnUnknownModeCodeIsKeptAsTheIndexAndPlaysTheCustomList) {
         record[2] = 4;
     });
     ASSERT_EQ(device->ReadSettingsFromDevice(), protocol::RESULT_OK);
-    EXPECT_EQ(device->Settings().mode, 0x77);
+    EXPECT_EQ(device->LightInfo().mode, 0x77);
     for (int i = 0; i < 15; ++i) device->SetKeyColour(i, {255, 255, 255, 255});
     device->RunLightingPass(clock.NowMs());
     // No custom effect file: the pad shows dark.
@@ -100,29 +100,28 @@ TEST_F(PadDeviceTest, ADirectionChosenOnThePageIsWritten) {
     Open();
     device->LoadProfile();
     LightInfoRecord light = device->LightInfo();
-    light.fx = light.fx ? 0 : 1;
+    light.direction = light.direction ? 0 : 1;
     light.speed = 4;
     device->SetLightInfo(light);
     ASSERT_EQ(device->WriteSettings(0), protocol::RESULT_OK);
-    EXPECT_EQ(Record()[4], light.fx);
+    EXPECT_EQ(Record()[4], light.direction);
     EXPECT_EQ(Record()[3], 0);
 }
 
-TEST_F(PadDeviceTest, FailedOrImpossibleReadsLeaveTheMirror) {
+TEST_F(PadDeviceTest, FailedOrImpossibleReadsLeaveTheLightState) {
     EditRecord([](std::span<uint8_t> record) { record[3] = 1; });
     EXPECT_EQ(device->ReadSettingsFromDevice(), protocol::RESULT_CLOSED);
     EXPECT_EQ(device->WriteSettings(0), protocol::RESULT_CLOSED);
 
     Open();
     ASSERT_EQ(device->ReadSettingsFromDevice(), protocol::RESULT_OK);
-    ASSERT_EQ(device->Settings().speed, 3);
+    ASSERT_EQ(device->LightInfo().speed, 3);
     emulator::FaultPlan faults;
     faults.errorReplies = 5;
     backend->SetFaults(emulator::Product::Pad, faults);
     EXPECT_EQ(device->ReadSettingsFromDevice(), protocol::RESULT_DEVICE_ERROR_FF);
     // A second translation of the same bytes would turn speed 3 into 1.
-    EXPECT_EQ(device->Settings().speed, 3);
-    EXPECT_EQ(device->PreviousSettings().speed, 3);
+    EXPECT_EQ(device->LightInfo().speed, 3);
 }
 
 TEST_F(PadDeviceTest, SyncRequestOnThePadAsksForASettingsReadIn500Ms) {
@@ -156,7 +155,7 @@ TEST_F(PadDeviceTest, CustomEffectFileOfTheModeIsPlayed) {
     Open();
     device->LoadProfile();
     LightInfoRecord light = device->LightInfo();
-    light.selectItem = 5;
+    light.mode = 5;
     device->SetLightInfo(light);
     for (int i = 0; i < 600; ++i) {
         device->RunLightingPass(clock.NowMs());

@@ -3,7 +3,6 @@
 
 #include "KeyboardDeviceFixture.h"
 #include "device/model/CHalvorinUSBDevice.h"
-#include "device/model/IndexedName.h"
 #include "device/model/ModeTable.h"
 #include "profile/JsonFile.h"
 
@@ -13,40 +12,6 @@ namespace {
 constexpr hid::DeviceKind kKeyboard = hid::DeviceKind::Keyboard;
 constexpr hid::DeviceKind kMouse = hid::DeviceKind::Mouse;
 constexpr hid::DeviceKind kPad = hid::DeviceKind::MousePad;
-
-TEST(UsbDeviceFunctionPages, PagesByTypeAndKind) {
-    constexpr int kSame = FunctionPages::kUnchanged;
-    struct Case {
-        int type;
-        hid::DeviceKind kind;
-        FunctionPages pages;
-    };
-    const Case cases[] = {
-        {1, kPad, {0, 0}},       {6, kKeyboard, {0, 0}}, {3, kMouse, {1, kSame}},
-        {8, kPad, {1, kSame}},   {5, kPad, {2, kSame}},  {4, kKeyboard, {3, kSame}},
-        {4, kMouse, {3, kSame}}, {4, kPad, {0, 2}},  // macros only exist on keyboards and mice
-        {7, kKeyboard, {0, 2}},  {0, kKeyboard, {0, 1}}, {99, kPad, {0, 1}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(CHalvorinUSBDevice::FunctionPagesFor(c.type, c.kind), c.pages)
-            << "type " << c.type << " kind " << static_cast<int>(c.kind);
-    }
-}
-
-TEST(UsbDeviceButtons, KeyAndLightButtonsBindByPrefixAndRange) {
-    EXPECT_EQ(BoundButtonIndex("key_5", "key_", 104), 5);
-    EXPECT_EQ(BoundButtonIndex("key_103", "key_", 104), 103);
-    EXPECT_EQ(BoundButtonIndex("key_200", "key_", 104), std::nullopt);
-    EXPECT_EQ(BoundButtonIndex("key_-1", "key_", 104), std::nullopt);
-    EXPECT_EQ(BoundButtonIndex("key_", "key_", 104), std::nullopt);
-    EXPECT_EQ(BoundButtonIndex("key_1x", "key_", 104), std::nullopt);
-    EXPECT_EQ(BoundButtonIndex("light_3", "key_", 104), std::nullopt);
-    EXPECT_EQ(BoundButtonIndex("numpad_key_7", "key_", 104), std::nullopt);
-    const auto split = SplitIndexedName("color_option_12");
-    ASSERT_TRUE(split);
-    EXPECT_EQ(split->prefix, "color_option_");
-    EXPECT_EQ(split->index, 12);
-}
 
 TEST(UsbDeviceModeTable, CodesAndIndexesOfAModel) {
     Json::Value document;
@@ -85,15 +50,15 @@ TEST(UsbDevice, BaseTakesItsKindRowAndShowsPagesThroughTheView) {
     pad.AttachView(&view);
     EXPECT_EQ(pad.Kind(), kPad);
     EXPECT_EQ(pad.FolderName(), "MousePad");
-    EXPECT_EQ(pad.GetFunctionPage(), 1);
+    EXPECT_EQ(pad.GetFunctionPage(), FunctionPage::Keys);
     EXPECT_EQ(pad.SelectedKey(), -1);
     EXPECT_TRUE(std::filesystem::is_directory(pad.DataFolder()));
     EXPECT_EQ(pad.DefaultProfilePath().filename(), "MousePad.Json");
 
-    pad.ShowFunctionPage(4);
-    EXPECT_EQ(pad.GetFunctionPage(), 4);
+    pad.ShowFunctionPage(FunctionPage::System);
+    EXPECT_EQ(pad.GetFunctionPage(), FunctionPage::System);
     ASSERT_EQ(view.pages.size(), 1u);
-    EXPECT_EQ(view.pages[0], (FunctionPages{0, 2}));
+    EXPECT_EQ(view.pages[0], FunctionPage::System);
 
     // The shipped mode table of the pad's model.
     pad.LoadModeTableAndLightNames();

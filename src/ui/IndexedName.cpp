@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "device/model/IndexedName.h"
+#include "ui/IndexedName.h"
 
 #include <charconv>
 
-namespace vestra {
+namespace vestra::ui {
 
 std::optional<IndexedName> SplitIndexedName(std::string_view name) {
     const size_t underscore = name.rfind('_');
@@ -25,4 +25,4 @@ std::optional<int> BoundButtonIndex(std::string_view name, std::string_view pref
     return split->index;
 }
 
-}  // namespace vestra
+}  // namespace vestra::ui

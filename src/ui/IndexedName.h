@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace vestra {
+namespace vestra::ui {
 
 struct IndexedName {
     std::string prefix;  // up to and including the last underscore
@@ -20,4 +20,4 @@ std::optional<IndexedName> SplitIndexedName(std::string_view name);
 // how a page binds its key buttons ("key_", by name) and light buttons ("light_", by user data).
 std::optional<int> BoundButtonIndex(std::string_view name, std::string_view prefix, int count);
 
-}  // namespace vestra
+}  // namespace vestra::ui
