@@ -12,8 +12,8 @@
 #include "app/windows/MusicWnd.h"
 #include "device/model/CHalvorinMouseDevice.h"
 #include "device/model/DeviceManager.h"
-#include "device/model/IndexedName.h"
 #include "platform/DebugLog.h"
+#include "ui/IndexedName.h"
 #include "ui/Notification.h"
 
 namespace vestra::app {
@@ -54,7 +54,7 @@ bool WindowLighting::Notify(const ui::Notification& notification) {
         EditStyles();
         return true;
     }
-    if (const std::optional<IndexedName> swatch = SplitIndexedName(name.toStdString());
+    if (const std::optional<ui::IndexedName> swatch = ui::SplitIndexedName(name.toStdString());
         swatch && swatch->prefix == "DPI_color_option_") {
         PickStageColour(swatch->index);
         return true;

@@ -366,7 +366,7 @@ TEST_F(KeyPanelsTest, DeletingAMacroRenumbersTheKeysOfEveryProfileAndResendsThem
     // A plays macro 2, B macro 1, in this profile and in a copy of it.
     std::vector<KeyAssignmentPair> keys = keyboard->KeyList();
     const auto bind = [&keys](size_t position, uint8_t macro) {
-        keys[position].current.code[0] = kMacroPlayType;
+        keys[position].current.code[0] = static_cast<uint8_t>(protocol::KeyFunctionType::MacroPlay);
         keys[position].current.code[1] = macro;
         keys[position].current.code[2] = 0;
     };

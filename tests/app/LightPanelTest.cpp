@@ -156,7 +156,7 @@ TEST_F(LightPanelTest, ShowsALightStateAndHidesInvisibleModes) {
               0xFF00FF00u);
     const LightInfoRecord read = Panel(DeviceKind::Keyboard).ReadLightInfo();
     EXPECT_EQ(read.mode, 20);
-    EXPECT_EQ(read.light, 3);
+    EXPECT_EQ(read.brightness, 3);
     EXPECT_EQ(read.green, 255);
 
     // Mode 0 of the keyboard's table is not offered, but keeps its place.
@@ -254,6 +254,11 @@ TEST_F(LightPanelTest, ChoicesWriteTheSameRecordAsVestractl) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_DATA_HOME", QString::fromStdString((home.Path() / "data").string()));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString((home.Path() / "config").string()));
+    // A runtime folder of its own: its emulated device is not the one this window holds.
+    const std::filesystem::path run = home.Path() / "run";
+    std::filesystem::create_directories(run);
+    std::filesystem::permissions(run, std::filesystem::perms::owner_all);
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
     const std::filesystem::path traceFile = home.Path() / "trace.txt";
     env.insert("VESTRA_DEBUG_LOG", QString::fromStdString(traceFile.string()));
     QProcess vestractl;

@@ -93,7 +93,7 @@ TEST_F(MousePageTest, MacrosThatCannotBeWrittenAreToldAndKeepTheKeyMapFromTheMou
     const std::vector<MacroEvent> events(251, MacroEvent{MacroEvent::Action::Down, 4, 10, 5});
     ASSERT_EQ(library.SaveEvents(0, events), MacroOutcome::Done);
     std::vector<KeyAssignmentPair> keys = m_mouse->KeyList();
-    keys[3].current.code[0] = kMacroPlayType;
+    keys[3].current.code[0] = static_cast<uint8_t>(protocol::KeyFunctionType::MacroPlay);
     keys[3].current.code[1] = 0;
     m_mouse->SetKeyList(keys);
     ASSERT_TRUE(m_mouse->SaveProfile());

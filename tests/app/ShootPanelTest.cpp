@@ -130,6 +130,11 @@ TEST_F(ShootPanelTest, ABulletEditedInThePanelReachesTheFileAndTheMouseAsVestrac
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_DATA_HOME", QString::fromStdString((cliHome.Path() / "data").string()));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString((cliHome.Path() / "config").string()));
+    // A runtime folder of its own: its emulated device is not the one this window holds.
+    const std::filesystem::path run = cliHome.Path() / "run";
+    std::filesystem::create_directories(run);
+    std::filesystem::permissions(run, std::filesystem::perms::owner_all);
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
     const CommandRun set = RunVestractl(
         {"--demo=mouse", "shoot", "set", "0", "3", "12", "30", "95", "--left", "--down"}, env);
     ASSERT_EQ(set.exitCode, 0) << set.out;

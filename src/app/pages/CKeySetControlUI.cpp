@@ -19,6 +19,7 @@ namespace vestra::app {
 namespace {
 
 using protocol::KeyCode;
+using protocol::KeyFunctionType;
 
 constexpr char kLayoutId[] = "XML/CustomControlXML/KeySetControl.xml";
 constexpr char kCaptureEdit[] = "keyset_keyboard_text_edit";
@@ -113,10 +114,6 @@ KeyCode CodeOf(const KeyAssignment& key) {
     return {key.code[0], key.code[1], key.code[2]};
 }
 
-bool IsMacroCode(KeyCode code) {
-    return code.type == kMacroPlayType || code.type == kMacroRepeatType;
-}
-
 }  // namespace
 
 CKeySetControlUI::CKeySetControlUI(const PanelContext& context, CKeyMappedDevice& device,
@@ -205,7 +202,9 @@ void CKeySetControlUI::ReloadMacros() {
     for (const std::string& name : library.Names()) combo->addItem(QString::fromStdString(name));
     combo->setCurrentIndex(-1);
     // A macro key shows its macro again.
-    if (m_shown.type == kMacroPlayType || m_shown.type == kMacroRepeatType) ShowCode(m_shown);
+    if (m_shown.Type() == KeyFunctionType::MacroPlay ||
+        m_shown.Type() == KeyFunctionType::MacroRepeat)
+        ShowCode(m_shown);
 }
 
 int CKeySetControlUI::MacroCount() const {
@@ -300,7 +299,7 @@ void CKeySetControlUI::ShowKey(int key) {
         }
     } else if (m_key >= 0) {
         const KeyCode defaults = DefaultCode();
-        const RecordKey* row = defaults.type != kKeyboardKeyType ? nullptr
+        const RecordKey* row = defaults.Type() != KeyFunctionType::KeyboardKey ? nullptr
                                : defaults.value2 != 0
                                    ? FindRecordKeyOfEvent(kMacroKeyType, defaults.value2)
                                    : FindRecordKeyOfEvent(kMacroModifierType, defaults.value1);
@@ -455,7 +454,8 @@ void CKeySetControlUI::Apply(KeyCode code) {
     if (m_key < 0) return;
     std::vector<KeyAssignmentPair> keys = m_device.KeyList();
     KeyAssignment& current = keys[m_key].current;
-    const bool macrosInvolved = IsMacroCode(code) || IsMacroCode(CodeOf(current));
+    const bool macrosInvolved =
+        protocol::PlaysMacro(code.type) || protocol::PlaysMacro(CodeOf(current).type);
     current.code[0] = code.type;
     current.code[1] = code.value1;
     current.code[2] = code.value2;

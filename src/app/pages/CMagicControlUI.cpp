@@ -6,8 +6,8 @@
 #include "app/pages/HeadsetAudioMessage.h"
 #include "app/pages/PanelControls.h"
 #include "device/model/CHalvorinHS6533Device.h"
-#include "device/model/IndexedName.h"
 #include "platform/DebugLog.h"
+#include "ui/IndexedName.h"
 #include "ui/LayoutLoader.h"
 
 namespace vestra::app {
@@ -35,7 +35,7 @@ bool CMagicControlUI::Notify(const ui::Notification& notification) {
         return false;
     }
     const QString name = sender->objectName();
-    const std::optional<IndexedName> indexed = SplitIndexedName(name.toStdString());
+    const std::optional<ui::IndexedName> indexed = ui::SplitIndexedName(name.toStdString());
     if (name == "magic_enable_option") {
         m_headset.SetMagicVoice(notification.wParam != 0);
     } else if (indexed && indexed->prefix == "magic_option_") {

@@ -14,12 +14,12 @@
 
 #include "app/pages/PanelControls.h"
 #include "device/model/CHalvorinMouseDevice.h"
-#include "device/model/IndexedName.h"
 #include "device/protocol/ResultCode.h"
 #include "platform/DebugLog.h"
 #include "platform/Paths.h"
 #include "profile/BulletPattern.h"
 #include "ui/FileDialogs.h"
+#include "ui/IndexedName.h"
 #include "ui/LayoutLoader.h"
 
 namespace vestra::app {
@@ -103,7 +103,7 @@ bool CShootControlUI::Notify(const ui::Notification& notification) {
     QWidget* sender = notification.sender;
     if (!m_content || !sender || !m_content->isAncestorOf(sender)) return false;
     const QString name = sender->objectName();
-    const std::optional<IndexedName> indexed = SplitIndexedName(name.toStdString());
+    const std::optional<ui::IndexedName> indexed = ui::SplitIndexedName(name.toStdString());
     const std::string prefix = indexed ? indexed->prefix : std::string();
     const int index = indexed ? indexed->index : -1;
     using ui::NotifyType;

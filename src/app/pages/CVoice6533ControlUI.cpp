@@ -9,9 +9,9 @@
 #include "app/pages/HeadsetAudioMessage.h"
 #include "app/pages/PanelControls.h"
 #include "device/model/CHalvorinHS6533Device.h"
-#include "device/model/IndexedName.h"
 #include "platform/DebugLog.h"
 #include "profile/ProfileNames.h"
+#include "ui/IndexedName.h"
 #include "ui/LayoutLoader.h"
 
 namespace vestra::app {
@@ -36,7 +36,7 @@ bool CVoice6533ControlUI::Notify(const ui::Notification& notification) {
     QWidget* sender = notification.sender;
     if (!m_content || !sender || !m_content->isAncestorOf(sender)) return false;
     const QString name = sender->objectName();
-    const std::optional<IndexedName> indexed = SplitIndexedName(name.toStdString());
+    const std::optional<ui::IndexedName> indexed = ui::SplitIndexedName(name.toStdString());
     const std::string prefix = indexed ? indexed->prefix : std::string();
     const int index = indexed ? indexed->index : -1;
     Equaliser& eq = m_headset.Eq();

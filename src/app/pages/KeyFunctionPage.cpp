@@ -12,8 +12,8 @@ namespace vestra::app {
 namespace {
 
 using protocol::KeyCode;
+using protocol::KeyFunctionType;
 
-constexpr uint8_t kCombinationType = 0xB0;  // shown on the combination page, no entry
 constexpr uint8_t kLeftCtrl = 0x01;
 
 template <size_t N>
@@ -30,7 +30,8 @@ KeyCode EntryOr(const std::array<KeyCode, N>& table, int index, KeyCode previous
 }
 
 KeyCode MediaCode(uint16_t usage) {
-    return {kMediaType, static_cast<uint8_t>(usage & 0xFF), static_cast<uint8_t>(usage >> 8)};
+    return KeyCode::Of(KeyFunctionType::Media, static_cast<uint8_t>(usage & 0xFF),
+                       static_cast<uint8_t>(usage >> 8));
 }
 
 uint8_t Byte(int value) {
@@ -41,17 +42,19 @@ uint8_t Byte(int value) {
 
 const std::array<KeyCode, 5>& MouseKeyOptions() {
     // Left, middle, right, forward, back.
-    static constexpr std::array<KeyCode, 5> kTable = {{{kMouseKeyType, 0x01, 0},
-                                                       {kMouseKeyType, 0x04, 0},
-                                                       {kMouseKeyType, 0x02, 0},
-                                                       {kMouseKeyType, 0x10, 0},
-                                                       {kMouseKeyType, 0x08, 0}}};
+    static constexpr std::array<KeyCode, 5> kTable = {
+        {KeyCode::Of(KeyFunctionType::MouseButton, 0x01, 0),
+         KeyCode::Of(KeyFunctionType::MouseButton, 0x04, 0),
+         KeyCode::Of(KeyFunctionType::MouseButton, 0x02, 0),
+         KeyCode::Of(KeyFunctionType::MouseButton, 0x10, 0),
+         KeyCode::Of(KeyFunctionType::MouseButton, 0x08, 0)}};
     return kTable;
 }
 
 const std::array<KeyCode, 3>& DpiOptions() {
-    static constexpr std::array<KeyCode, 3> kTable = {
-        {{kDpiType, 1, 0}, {kDpiType, 2, 0}, {kDpiType, 3, 0}}};
+    static constexpr std::array<KeyCode, 3> kTable = {{KeyCode::Of(KeyFunctionType::Dpi, 1, 0),
+                                                       KeyCode::Of(KeyFunctionType::Dpi, 2, 0),
+                                                       KeyCode::Of(KeyFunctionType::Dpi, 3, 0)}};
     return kTable;
 }
 
@@ -69,38 +72,40 @@ const std::array<KeyCode, 18>& MediaOptions() {
 }
 
 const std::array<KeyCode, 3>& SystemOptions() {
-    static constexpr std::array<KeyCode, 3> kTable = {
-        {{kSystemType, 1, 0}, {kSystemType, 2, 0}, {kSystemType, 4, 0}}};
+    static constexpr std::array<KeyCode, 3> kTable = {{KeyCode::Of(KeyFunctionType::System, 1, 0),
+                                                       KeyCode::Of(KeyFunctionType::System, 2, 0),
+                                                       KeyCode::Of(KeyFunctionType::System, 4, 0)}};
     return kTable;
 }
 
 const std::array<KeyCode, 11>& CombinationOptions() {
     // Ctrl+O, N, Z, S, C, X, V, F, A, minus, equals.
-    static constexpr std::array<KeyCode, 11> kTable = {{{kKeyboardKeyType, kLeftCtrl, 0x12},
-                                                        {kKeyboardKeyType, kLeftCtrl, 0x11},
-                                                        {kKeyboardKeyType, kLeftCtrl, 0x1D},
-                                                        {kKeyboardKeyType, kLeftCtrl, 0x16},
-                                                        {kKeyboardKeyType, kLeftCtrl, 0x06},
-                                                        {kKeyboardKeyType, kLeftCtrl, 0x1B},
-                                                        {kKeyboardKeyType, kLeftCtrl, 0x19},
-                                                        {kKeyboardKeyType, kLeftCtrl, 0x09},
-                                                        {kKeyboardKeyType, kLeftCtrl, 0x04},
-                                                        {kKeyboardKeyType, kLeftCtrl, 0x2D},
-                                                        {kKeyboardKeyType, kLeftCtrl, 0x2E}}};
+    static constexpr std::array<KeyCode, 11> kTable = {
+        {KeyCode::Of(KeyFunctionType::KeyboardKey, kLeftCtrl, 0x12),
+         KeyCode::Of(KeyFunctionType::KeyboardKey, kLeftCtrl, 0x11),
+         KeyCode::Of(KeyFunctionType::KeyboardKey, kLeftCtrl, 0x1D),
+         KeyCode::Of(KeyFunctionType::KeyboardKey, kLeftCtrl, 0x16),
+         KeyCode::Of(KeyFunctionType::KeyboardKey, kLeftCtrl, 0x06),
+         KeyCode::Of(KeyFunctionType::KeyboardKey, kLeftCtrl, 0x1B),
+         KeyCode::Of(KeyFunctionType::KeyboardKey, kLeftCtrl, 0x19),
+         KeyCode::Of(KeyFunctionType::KeyboardKey, kLeftCtrl, 0x09),
+         KeyCode::Of(KeyFunctionType::KeyboardKey, kLeftCtrl, 0x04),
+         KeyCode::Of(KeyFunctionType::KeyboardKey, kLeftCtrl, 0x2D),
+         KeyCode::Of(KeyFunctionType::KeyboardKey, kLeftCtrl, 0x2E)}};
     return kTable;
 }
 
 KeyPageState PageOfCode(KeyCode code, KeyCode defaultCode, int macroCount) {
     KeyPageState state;
     if (code == defaultCode) return state;
-    switch (code.type) {
-        case kMouseKeyType:
+    switch (code.Type()) {
+        case KeyFunctionType::MouseButton:
             state.page = KeyPage::MouseKey;
             state.option = IndexOf(MouseKeyOptions(), code);
             break;
-        case kSwingType:
-        case kWheelType: {
-            state.page = code.type == kSwingType ? KeyPage::Swing : KeyPage::Wheel;
+        case KeyFunctionType::Swing:
+        case KeyFunctionType::Wheel: {
+            state.page = code.Type() == KeyFunctionType::Swing ? KeyPage::Swing : KeyPage::Wheel;
             state.delay = code.value1 >> 4;
             state.speed = code.value1 & 0x0F;
             const bool reverse = (code.value2 & 0x80) != 0;
@@ -108,21 +113,21 @@ KeyPageState PageOfCode(KeyCode code, KeyCode defaultCode, int macroCount) {
             if (!reverse) {
                 state.count = code.value2;
             } else {
-                state.count =
-                    code.type == kSwingType ? code.value2 & 0x7F : 128 - (code.value2 & 0x7F);
+                state.count = code.Type() == KeyFunctionType::Swing ? code.value2 & 0x7F
+                                                                    : 128 - (code.value2 & 0x7F);
             }
             break;
         }
-        case kDpiType:
+        case KeyFunctionType::Dpi:
             state.page = KeyPage::Dpi;
             state.option = IndexOf(DpiOptions(), code);
             break;
-        case kFireType:
+        case KeyFunctionType::Fire:
             state.page = KeyPage::Fire;
             state.interval = code.value1;
             state.count = code.value2;
             break;
-        case kKeyboardKeyType:
+        case KeyFunctionType::KeyboardKey:
             state.option = IndexOf(CombinationOptions(), code);
             if (state.option >= 0) {
                 state.page = KeyPage::Combination;
@@ -133,30 +138,30 @@ KeyPageState PageOfCode(KeyCode code, KeyCode defaultCode, int macroCount) {
             state.modifierBox = code.value1 ? std::countr_zero(code.value1) + 1 : 0;
             state.usage = code.value2;
             break;
-        case kMediaType:
+        case KeyFunctionType::Media:
             state.page = KeyPage::Media;
             state.option = IndexOf(MediaOptions(), code);
             break;
-        case kSystemType:
+        case KeyFunctionType::System:
             state.page = KeyPage::System;
             state.option = IndexOf(SystemOptions(), code);
             break;
-        case kMacroPlayType:
-        case kMacroRepeatType:
+        case KeyFunctionType::MacroPlay:
+        case KeyFunctionType::MacroRepeat:
             state.page = KeyPage::Macro;
             state.macro = code.value1 < macroCount ? code.value1 : -1;
-            if (code.type == kMacroPlayType) {
+            if (code.Type() == KeyFunctionType::MacroPlay) {
                 state.playMode = code.value2;
             } else {
                 state.playMode = kMacroRepeatEntry;
                 state.repeat = code.value2;
             }
             break;
-        case kGunKeyType:
+        case KeyFunctionType::GunKey:
             state.page = KeyPage::GunKey;
             state.option = code.value1;
             break;
-        case kCombinationType:
+        case KeyFunctionType::Combination:
             state.page = KeyPage::Combination;
             break;
         default:
@@ -179,11 +184,12 @@ KeyCode CodeOfPage(const KeyPageState& state, KeyCode defaultCode, int macroCoun
         case KeyPage::Dpi:
             return EntryOr(DpiOptions(), state.option, previous);
         case KeyPage::Fire:
-            return {kFireType, Byte(state.interval), Byte(state.count)};
+            return KeyCode::Of(KeyFunctionType::Fire, Byte(state.interval), Byte(state.count));
         case KeyPage::KeyboardKey: {
             const bool boxed = state.modifierBox >= 1 && state.modifierBox <= kModifierBoxes;
-            return {kKeyboardKeyType, boxed ? Byte(1 << (state.modifierBox - 1)) : uint8_t{0},
-                    state.usage};
+            return KeyCode::Of(KeyFunctionType::KeyboardKey,
+                               boxed ? Byte(1 << (state.modifierBox - 1)) : uint8_t{0},
+                               state.usage);
         }
         case KeyPage::Media:
             return EntryOr(MediaOptions(), state.option, previous);
@@ -192,11 +198,12 @@ KeyCode CodeOfPage(const KeyPageState& state, KeyCode defaultCode, int macroCoun
         case KeyPage::Macro:
             if (state.macro < 0 || state.macro >= macroCount) return previous;
             if (state.playMode == kMacroRepeatEntry) {
-                return {kMacroRepeatType, Byte(state.macro), Byte(state.repeat)};
+                return KeyCode::Of(KeyFunctionType::MacroRepeat, Byte(state.macro),
+                                   Byte(state.repeat));
             }
-            return {kMacroPlayType, Byte(state.macro), Byte(state.playMode)};
+            return KeyCode::Of(KeyFunctionType::MacroPlay, Byte(state.macro), Byte(state.playMode));
         case KeyPage::GunKey:
-            return {kGunKeyType, Byte(std::max(state.option, 0)), 0};
+            return KeyCode::Of(KeyFunctionType::GunKey, Byte(std::max(state.option, 0)), 0);
         case KeyPage::Combination:
             return EntryOr(CombinationOptions(), state.option, previous);
     }

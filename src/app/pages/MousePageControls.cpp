@@ -7,8 +7,8 @@
 
 #include "app/pages/PanelControls.h"
 #include "device/model/CHalvorinMouseDevice.h"
-#include "device/model/IndexedName.h"
 #include "device/model/MouseDpi.h"
+#include "ui/IndexedName.h"
 
 namespace vestra::app {
 namespace {
@@ -23,7 +23,8 @@ MousePageControls::MousePageControls(CHalvorinMouseDevice& mouse, QWidget* conte
 bool MousePageControls::Notify(const ui::Notification& notification) {
     QWidget* sender = notification.sender;
     if (!m_content || !sender || !m_content->isAncestorOf(sender)) return false;
-    const std::optional<IndexedName> indexed = SplitIndexedName(sender->objectName().toStdString());
+    const std::optional<ui::IndexedName> indexed =
+        ui::SplitIndexedName(sender->objectName().toStdString());
     if (!indexed) return false;
     if (notification.type == ui::NotifyType::SelectChanged &&
         indexed->prefix == kOptionPrefix.toStdString()) {

@@ -225,7 +225,7 @@ void CHalvorinKeyboardDevice::SetAudioLightInfo(const AudioLightRecord& audio) {
 
 bool CHalvorinKeyboardDevice::AreFramesWanted() const {
     if (PictureShown()) return true;
-    return m_hostLightControl && (m_gameShown || IsHostColourMode(LightInfo().mode));
+    return HostLightControl() && (m_gameShown || IsHostColourMode(LightInfo().mode));
 }
 
 void CHalvorinKeyboardDevice::ShowGameEvent(GameEvent event) {

@@ -202,7 +202,10 @@ void DeviceManager::RunDiscovery() {
 DeviceManager::NextPass DeviceManager::WaitForNextPass(bool retryUnopenable) {
     if (!m_monitor) return m_stop.Wait(kPassIntervalMs) ? NextPass::Stopped : NextPass::Again;
     using WaitResult = hid::HotplugMonitor::WaitResult;
-    switch (m_monitor->Wait(retryUnopenable ? kPassIntervalMs : -1, m_stop.Fd())) {
+    // A device waiting for another program's lock is tried on every pass; no event says when
+    // that program lets go.
+    const bool poll = retryUnopenable || m_lockWaiting;
+    switch (m_monitor->Wait(poll ? kPassIntervalMs : -1, m_stop.Fd())) {
         case WaitResult::Stopped:
             return NextPass::Stopped;
         case WaitResult::Changed:

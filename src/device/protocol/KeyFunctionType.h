@@ -19,6 +19,7 @@ enum class KeyFunctionType : uint8_t {
     MacroPlay = 0x70,    // value 1: macro number; value 2: play mode
     MacroRepeat = 0x71,  // value 1: macro number; value 2: repeat count
     GunKey = 0x72,       // value 1: entry
+    Combination = 0xB0,  // a key combination; its values are the device's own
 };
 
 // True for the types that play a macro; value 1 is then the macro number.
