@@ -22,6 +22,7 @@
 #include "app/pages/DevicePage.h"
 #include "app/pages/InputHook.h"
 #include "ui/FileDialogs.h"
+#include "ui/controls/CDeviceKeyButtonUI.h"
 
 namespace vestra::app {
 namespace {
@@ -43,9 +44,18 @@ QString Quoted(const QString& text) {
 }
 
 // Why a user could not act on the control; empty when they could.
+// Shown to the user: a key drawn by its device picture shows where its panel shows.
+bool IsShown(const QWidget* control) {
+    if (const auto* key = qobject_cast<const ui::CDeviceKeyButtonUI*>(control);
+        key && key->IsDrawnOnPicture()) {
+        return key->parentWidget() && key->parentWidget()->isVisible();
+    }
+    return control->isVisible();
+}
+
 QString Unreachable(const QWidget* control, const QString& name) {
     if (!control) return "no control " + Quoted(name);
-    if (!control->isVisible()) return name + " is not shown";
+    if (!IsShown(control)) return name + " is not shown";
     if (!control->isEnabled()) return name + " is disabled";
     return {};
 }
@@ -56,7 +66,7 @@ QWidget* FindIn(QWidget* root, const QString& name, bool shownOnly) {
     QList<QWidget*> found = root->findChildren<QWidget*>(name);
     if (root->objectName() == name) found.prepend(root);
     for (QWidget* widget : found) {
-        if (!shownOnly || widget->isVisible()) return widget;
+        if (!shownOnly || IsShown(widget)) return widget;
     }
     return nullptr;
 }
@@ -73,7 +83,7 @@ QString TextOf(QWidget* control) {
 std::optional<QString> PropertyOf(QWidget* control, const QString& property) {
     const auto flag = [](bool on) { return QString(on ? "1" : "0"); };
     if (property == "text") return TextOf(control);
-    if (property == "visible") return flag(control->isVisible());
+    if (property == "visible") return flag(IsShown(control));
     if (property == "enabled") return flag(control->isEnabled());
     if (property == "checked") {
         if (auto* button = qobject_cast<QAbstractButton*>(control))
