@@ -203,17 +203,20 @@ DeviceManager::NextPass DeviceManager::WaitForNextPass(bool retryUnopenable) {
     if (!m_monitor) return m_stop.Wait(kPassIntervalMs) ? NextPass::Stopped : NextPass::Again;
     using WaitResult = hid::HotplugMonitor::WaitResult;
     // A device waiting for another program's lock is tried on every pass; no event says when
-    // that program lets go.
-    const bool poll = retryUnopenable || m_lockWaiting;
-    switch (m_monitor->Wait(poll ? kPassIntervalMs : -1, m_stop.Fd())) {
-        case WaitResult::Stopped:
-            return NextPass::Stopped;
-        case WaitResult::Changed:
-            return NextPass::AfterChange;
-        case WaitResult::TimedOut:
-            break;
+    // that program lets go. The owner's thread may start such a wait while this thread already
+    // waits for the monitor, so no wait is longer than kLockCheckMs.
+    for (;;) {
+        const bool poll = retryUnopenable || m_lockWaiting;
+        switch (m_monitor->Wait(poll ? kPassIntervalMs : kLockCheckMs, m_stop.Fd())) {
+            case WaitResult::Stopped:
+                return NextPass::Stopped;
+            case WaitResult::Changed:
+                return NextPass::AfterChange;
+            case WaitResult::TimedOut:
+                if (poll || m_lockWaiting) return NextPass::Again;
+                break;  // nothing came and nothing waits: wait on
+        }
     }
-    return NextPass::Again;
 }
 
 bool DeviceManager::DiscoveryPass(InterfaceSlots& slotTable, bool& firstPassQueued) {

@@ -35,6 +35,8 @@ public:
     // Between passes where nothing announces interfaces coming and going; and between the
     // passes that try again a node that could not be opened yet.
     static constexpr int kPassIntervalMs = 100;
+    // With a hot-plug monitor: how often a lock wait that began meanwhile is looked for.
+    static constexpr int kLockCheckMs = 1000;
     // How long after an arrival a node that refuses to open is tried again: its access rule
     // may not have been applied yet.
     static constexpr int kUnopenableRetryMs = 5000;
