@@ -20,11 +20,7 @@ constexpr int kVoiceTypes = 4;
 CMagicControlUI::CMagicControlUI(CHalvorinHS6533Device& headset, QWidget* host,
                                  const PanelContext& context)
     : m_headset(headset), m_context(context) {
-    QString error;
-    if (host && context.window.resources) {
-        m_content = ui::LoadLayoutInto(host, *context.window.resources, kLayoutId, error);
-    }
-    if (!m_content) DebugLog::Write("voice-changer panel: " + error.toStdString());
+    m_content = context.LoadLayout(host, kLayoutId, "voice-changer panel");
     Refresh();
 }
 

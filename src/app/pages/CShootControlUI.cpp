@@ -68,11 +68,7 @@ private:
 CShootControlUI::CShootControlUI(CHalvorinMouseDevice& mouse, QWidget* host,
                                  const PanelContext& context)
     : m_mouse(mouse), m_context(context) {
-    QString error;
-    if (host && context.window.resources) {
-        m_content = ui::LoadLayoutInto(host, *context.window.resources, kLayoutId, error);
-    }
-    if (!m_content) DebugLog::Write("bullet pattern editor: " + error.toStdString());
+    m_content = context.LoadLayout(host, kLayoutId, "bullet pattern editor");
     for (int gun = 0; gun <= kLastGun; ++gun) {
         if (auto* picture = FindIn<QLabel>(m_content, "shoot_image_" + QString::number(gun))) {
             // The picture follows the label's size instead of setting it.
@@ -237,36 +233,31 @@ void CShootControlUI::RestorePattern(int gun) {
 
 void CShootControlUI::ImportPattern(const QString& path) {
     if (path.isEmpty()) return;
-    switch (BulletPattern::Import(m_dataFolder, m_gun, LocalPath(path))) {
-        case PatternFileOutcome::Done:
-            SelectBullet(m_bullet);
-            Tell(Text("message_text_9", "The file was imported."));
-            break;
-        case PatternFileOutcome::Unreadable:
-        case PatternFileOutcome::NotAPattern:
-            Tell(Text("message_text_6",
-                      "The file could not be read or is not a valid file of this kind."));
-            break;
-        case PatternFileOutcome::WriteFailed:
-            Tell(Text("message_text_24", "The file could not be written."));
-            break;
+    const PatternFileOutcome outcome = BulletPattern::Import(m_dataFolder, m_gun, LocalPath(path));
+    if (outcome == PatternFileOutcome::Done) {
+        SelectBullet(m_bullet);
+        Tell(Text("message_text_9", "The file was imported."));
+    } else {
+        TellFileFailure(outcome);
+    }
+}
+
+void CShootControlUI::TellFileFailure(PatternFileOutcome outcome) const {
+    if (outcome == PatternFileOutcome::WriteFailed) {
+        Tell(Text("message_text_24", "The file could not be written."));
+    } else {
+        Tell(Text("message_text_6",
+                  "The file could not be read or is not a valid file of this kind."));
     }
 }
 
 void CShootControlUI::ExportPattern(const QString& path) {
     if (path.isEmpty()) return;
-    switch (BulletPattern::Export(m_dataFolder, m_gun, LocalPath(path))) {
-        case PatternFileOutcome::Done:
-            Tell(Text("message_text_8", "The file was exported."));
-            break;
-        case PatternFileOutcome::Unreadable:
-        case PatternFileOutcome::NotAPattern:
-            Tell(Text("message_text_6",
-                      "The file could not be read or is not a valid file of this kind."));
-            break;
-        case PatternFileOutcome::WriteFailed:
-            Tell(Text("message_text_24", "The file could not be written."));
-            break;
+    const PatternFileOutcome outcome = BulletPattern::Export(m_dataFolder, m_gun, LocalPath(path));
+    if (outcome == PatternFileOutcome::Done) {
+        Tell(Text("message_text_8", "The file was exported."));
+    } else {
+        TellFileFailure(outcome);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/pages/PagePanel.h"
+#include "profile/BulletPattern.h"
 
 namespace vestra {
 class CHalvorinMouseDevice;
@@ -40,6 +41,8 @@ public:
     void RestorePattern(int gun);
     void ImportPattern(const QString& path);
     void ExportPattern(const QString& path);
+    // The message for an import or export that did not go through.
+    void TellFileFailure(PatternFileOutcome outcome) const;
     // Sends the four patterns and says how it went.
     void WritePatterns();
 

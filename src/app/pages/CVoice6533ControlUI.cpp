@@ -24,11 +24,7 @@ const QString kBandSlider = "6533_eq_hz_slider_";
 CVoice6533ControlUI::CVoice6533ControlUI(CHalvorinHS6533Device& headset, QWidget* host,
                                          const PanelContext& context)
     : m_headset(headset), m_context(context) {
-    QString error;
-    if (host && context.window.resources) {
-        m_content = ui::LoadLayoutInto(host, *context.window.resources, kLayoutId, error);
-    }
-    if (!m_content) DebugLog::Write("voice panel: " + error.toStdString());
+    m_content = context.LoadLayout(host, kLayoutId, "voice panel");
     Refresh();
 }
 

@@ -158,13 +158,8 @@ void DevicePage::BuildPanels(const PanelContext& context) {
         m_panels.push_back(std::make_unique<CMagicControlUI>(
             *headset, Find<QWidget>(m_content, "MagicControlItem"), context));
         // The virtual 7.1 page is its layout alone.
-        QString error;
-        QWidget* virtualPage = Find<QWidget>(m_content, "VirtualControlItem");
-        if (virtualPage && context.window.resources &&
-            !ui::LoadLayoutInto(virtualPage, *context.window.resources,
-                                "XML/CustomControlXML/VirtualSet.xml", error)) {
-            DebugLog::Write("virtual 7.1 page: " + error.toStdString());
-        }
+        context.LoadLayout(Find<QWidget>(m_content, "VirtualControlItem"),
+                           "XML/CustomControlXML/VirtualSet.xml", "virtual 7.1 page");
     }
     if (QWidget* placeholder = Find<QWidget>(m_content, "LightControlItem")) {
         auto light = std::make_unique<CLightControlUI>(*this, placeholder, context);

@@ -19,6 +19,9 @@ struct PanelContext {
     ui::WindowBase* owner = nullptr;  // binds the controls a panel builds; owns its messages
     std::function<int()> dpi;         // the window's current DPI, for message windows
 
+    // Builds the layout layoutId into host; null, with the reason in the debug log under
+    // panelName, when there is no host or the layout cannot be built.
+    QWidget* LoadLayout(QWidget* host, const QString& layoutId, const char* panelName) const;
     // A message over the owner, modal; CMsgWnd::kCloseCodeConfirm when the user confirmed.
     int ShowMessage(const QString& text, ButtonMode buttons,
                     TextKind kind = TextKind::LanguageId) const;
