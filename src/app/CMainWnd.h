@@ -76,6 +76,8 @@ public:
 signals:
     void FirstPassDone();
     void LightOwnerChanged(bool owner);
+    // A device's light state changed (its mode, for one).
+    void DeviceLightChanged();
 
 protected:
     void Notify(const ui::Notification& notification) override;
@@ -104,6 +106,8 @@ private:
     void OnTimer(int id);
     // Activation and the pointer coming or going: told to every mouse, pad and keyboard.
     void TellWindowActive(bool active);
+    // Whether the pages can be seen: the window is shown and not minimised.
+    void TellPictureShown();
     void ToggleLightOwner();
     void ShowLightOwnerText();
     void HideToTray();

@@ -236,11 +236,19 @@ void CDeviceOptionUI::OnTimer(int id) {
     }
 }
 
+void CDeviceOptionUI::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_connected || !ChannelOpen()) return;
+    if (!IsTimerActive(kTimerIconRefresh)) StartTimer(kTimerIconRefresh, kFirstIconRefreshMs);
+    if (HasPowerDisplay() && !IsTimerActive(kTimerPower))
+        StartTimer(kTimerPower, kFirstPowerPollMs);
+}
+
 void CDeviceOptionUI::OnIconRefresh() {
     if (m_device && m_iconControl && IsSelectedTab()) {
         m_iconControl->update();
     }
-    if (ChannelOpen()) {
+    if (ChannelOpen() && isVisible()) {
         StartTimer(kTimerIconRefresh,
                    ReceiverMode() ? kIconRefreshReceiverMs : kIconRefreshCableMs);
     }
@@ -260,6 +268,7 @@ void CDeviceOptionUI::OnConnect() {
     }
     if (receiver) emit LinkStateChanged(this, true);
     m_device->OnConnected();
+    m_connected = true;
     m_linkFailures = 0;
     StartTimer(kTimerIconRefresh, kFirstIconRefreshMs);
     if (HasPowerDisplay() && ChannelOpen()) StartTimer(kTimerPower, kFirstPowerPollMs);
@@ -269,7 +278,8 @@ void CDeviceOptionUI::OnConnect() {
 void CDeviceOptionUI::OnPowerPoll() {
     if (!m_device) return;
     m_device->ReadPowerStatus();
-    if (HasPowerDisplay()) StartTimer(kTimerPower, kPowerPollMs);
+    // The battery gives no sign when it changes: it is asked again while it can be seen.
+    if (HasPowerDisplay() && isVisible()) StartTimer(kTimerPower, kPowerPollMs);
 }
 
 void CDeviceOptionUI::OnLinkPoll() {
