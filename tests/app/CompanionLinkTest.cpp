@@ -56,7 +56,7 @@ protected:
     FakeLogind m_logind{m_bus.Connect("logind")};
     QDBusConnection m_other = m_bus.Connect("other");
     std::unique_ptr<app::CompanionLink> m_link;
-    CHalvorinKeyboardDevice* m_keyboard = nullptr;
+    model::CHalvorinKeyboardDevice* m_keyboard = nullptr;
 };
 
 // Requests for the host light control command: "04 .. .. 1c" (replies echo it too).
@@ -66,7 +66,7 @@ bool IsHostControlReport(std::string_view line) {
 
 TEST_F(DesktopLinkTest, SleepTellsTheDevicesAndWakeUpHandsTheKeyboardBackToTheHost) {
     StartLink();
-    CHalvorinUSBDevice& mouse = *m_window->Manager().DeviceOf(DeviceKind::Mouse);
+    model::CHalvorinUSBDevice& mouse = *m_window->Manager().DeviceOf(DeviceKind::Mouse);
     SetKeyboardHostControl(false);
 
     DebugLogCapture asleep(IsHostControlReport);
@@ -123,7 +123,7 @@ TEST_F(DesktopLinkTest, TheAudioLightingStartsTheCaptureAsSoonAsTheKeyboardShows
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->property("textid").isNull()) << "nothing records before the mode";
 
-    LightInfoRecord light = m_keyboard->LightInfo();
+    profile::LightInfoRecord light = m_keyboard->LightInfo();
     light.mode = 29;
     m_keyboard->SetLightInfo(light);
     EXPECT_TRUE(PumpUntil([notice] {
