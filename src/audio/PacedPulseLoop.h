@@ -25,7 +25,8 @@ public:
 
     // Makes the loop and starts its thread; false when the loop cannot be made.
     bool Start();
-    // Ends the thread after the iteration it is in; the caller must not hold the lock.
+    // Ends the thread after the iteration it is in, for good (the loop is not started again);
+    // the caller must not hold the lock.
     void Stop();
     // The API for contexts and streams; null before Start.
     pa_mainloop_api* Api() const;
