@@ -178,6 +178,7 @@ void CMainWnd::BuildDeviceUi(CHalvorinUSBDevice& device) {
     entry->page->SetLanguage(&m_languages->Language());
     entry->page->BuildPanels(PanelContext{Context(), this, [this] { return m_dpi; }});
     BindNotifications(entry->page);
+    connect(entry->page, &DevicePage::PowerStatusShown, this, &CMainWnd::DevicesChanged);
     connect(entry->page, &DevicePage::SaveFailed, this, [this](const QString& failure) {
         QueueMessage("profile_not_saved_text",
                      "The profile could not be saved, so the change was not sent to the device: %1",
@@ -230,14 +231,17 @@ void CMainWnd::OnDeviceAttached(CHalvorinUSBDevice& device, protocol::Link /*lin
     if (index < 0) return;
     m_strip->At(index).tab->StartConnect();
     if (m_firstPassDone) RestoreAndRaise();
+    emit DevicesChanged();
 }
 
 void CMainWnd::OnDeviceRemoved(CHalvorinUSBDevice& device) {
     if (device.Kind() == hid::DeviceKind::Mouse) DebugLog::Write("鼠标设备丢失");
     if (device.Kind() == hid::DeviceKind::Keyboard) DebugLog::Write("键盘设备丢失");
+    emit DevicesChanged();
 }
 
 void CMainWnd::OnLinkChanged(CHalvorinUSBDevice& device, protocol::Link link) {
+    emit DevicesChanged();
     const int index = m_strip->IndexOf(device);
     if (index < 0) return;
     if (link == protocol::Link::Receiver) {
@@ -249,10 +253,12 @@ void CMainWnd::OnLinkChanged(CHalvorinUSBDevice& device, protocol::Link link) {
 
 void CMainWnd::OnShowTab(CHalvorinUSBDevice& device) {
     m_strip->ShowTab(m_strip->IndexOf(device), true, m_strip->VisibleCount() == 0);
+    emit DevicesChanged();
 }
 
 void CMainWnd::OnHideTab(CHalvorinUSBDevice& device) {
     m_strip->HideTab(m_strip->IndexOf(device));
+    emit DevicesChanged();
 }
 
 // --- Window behaviour. ---
@@ -429,6 +435,8 @@ void CMainWnd::Notify(const ui::Notification& notification) {
     using ui::NotifyType;
     const NotifyType type = notification.type;
     if (type != NotifyType::Timer) DebugLog::Write(Utf8(notification.typeName + " " + name));
+    // Whatever the user changes may be a device's profile; timers change nothing of it.
+    if (type != NotifyType::Timer) emit DevicesChanged();
     if (type == NotifyType::Timer) {
         if (notification.sender == this) OnTimer(static_cast<int>(notification.wParam));
     } else if (type == NotifyType::Click) {

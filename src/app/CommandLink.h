@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's side of vestractl: device commands from the session bus carried out on the
 // window's own device objects, so that one program talks to each device and the window shows
-// what a command changed.
+// what a command changed; and the window's connected devices as objects on the bus.
 #pragma once
 
 #include <QDBusConnection>
+#include <QTimer>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,9 @@ public:
     CommandLink(CMainWnd& window, const emulator::EmulatedHidBackend* demo,
                 QDBusConnection connection = QDBusConnection::sessionBus());
 
-    // Publishes the devices object; the companion bus must already hold the service name.
-    bool Start() { return m_service.Start(); }
+    // Publishes the devices object and an object per connected device; the companion bus must
+    // already hold the service name.
+    bool Start();
 
     // bus::CommandHost, on the window's thread.
     std::optional<bus::CommandReply> RunCommand(const std::vector<std::string>& words,
@@ -42,10 +44,15 @@ private:
 
     // Whether the command line is for the devices this program serves.
     bool Serves(const std::vector<std::string>& words) const;
+    // Hands the devices with an open channel, as they are now, to the bus.
+    void PublishDevices();
+    bus::DeviceState StateOf(CHalvorinUSBDevice& device, protocol::Link link) const;
 
     CMainWnd& m_window;
     const emulator::EmulatedHidBackend* m_demo;
     bus::CommandService m_service;
+    // Runs PublishDevices once after a burst of changes.
+    QTimer m_publish;
 };
 
 }  // namespace vestra::app

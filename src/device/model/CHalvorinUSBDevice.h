@@ -104,6 +104,8 @@ public:
     LightInfoRecord FactoryLightInfo() const;
     AudioLightRecord AudioLightInfo() const;
     int SelectedKey() const { return m_selectedKey; }
+    // The battery percent of the last power status read; -1 before one was read.
+    int BatteryPercent() const { return m_batteryPercent; }
     std::vector<protocol::KeyColour> KeyColours() const { return m_keyColours.Snapshot(); }
 
     // The tint value of a light button for a key colour: red | blue << 8 | green << 16.
@@ -204,6 +206,7 @@ private:
     AudioLightRecord m_audioLight{};
     KeyColourBuffer m_keyColours;
     std::atomic<bool> m_hostLightControl{true};
+    std::atomic<int> m_batteryPercent{-1};
 
     // What the page shows and the kind's configuration.
     int m_selectedKey = -1;
