@@ -435,8 +435,13 @@ void CMainWnd::Notify(const ui::Notification& notification) {
     using ui::NotifyType;
     const NotifyType type = notification.type;
     if (type != NotifyType::Timer) DebugLog::Write(Utf8(notification.typeName + " " + name));
-    // Whatever the user changes may be a device's profile; timers change nothing of it.
-    if (type != NotifyType::Timer) emit DevicesChanged();
+    // What the user changes may be a device's profile; timers, the pointer and a slider still
+    // moving change nothing of it.
+    if (type != NotifyType::Timer && type != NotifyType::MouseEnter &&
+        type != NotifyType::MouseLeave && type != NotifyType::MoveValueChanged &&
+        type != NotifyType::SetFocus) {
+        emit DevicesChanged();
+    }
     if (type == NotifyType::Timer) {
         if (notification.sender == this) OnTimer(static_cast<int>(notification.wParam));
     } else if (type == NotifyType::Click) {

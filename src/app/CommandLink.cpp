@@ -26,11 +26,13 @@ CommandLink::CommandLink(CMainWnd& window, const emulator::EmulatedHidBackend* d
 }
 
 bool CommandLink::Start() {
+    if (!m_service.Start()) return false;
     PublishDevices();
-    return m_service.Start();
+    return true;
 }
 
 void CommandLink::PublishDevices() {
+    if (!m_service.IsStarted()) return;
     std::vector<bus::DeviceState> states;
     DeviceManager& manager = m_window.Manager();
     for (CHalvorinUSBDevice* device : manager.Devices()) {

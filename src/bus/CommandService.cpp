@@ -52,12 +52,6 @@ void CommandService::SetDevices(const std::vector<DeviceState>& devices) {
     if (m_started) PublishDevices();
 }
 
-std::vector<QString> CommandService::DevicePaths() const {
-    std::vector<QString> paths;
-    for (const auto& device : m_devices) paths.push_back(device->Path());
-    return paths;
-}
-
 void CommandService::Announce(const char* signal, const QString& path, const QVariant& what) {
     QDBusMessage message = QDBusMessage::createSignal(kObjectPath, kObjectManagerInterface, signal);
     message << QVariant::fromValue(QDBusObjectPath(path)) << what;

@@ -45,12 +45,11 @@ public:
     // bus takes it). False when there is no bus or the path is taken.
     bool Start();
     void Stop();
+    bool IsStarted() const { return m_started; }
 
     // The devices connected now: objects come for new ones (InterfacesAdded), go for those
     // missing (InterfacesRemoved), and the others announce what changed. Kept until Start.
     void SetDevices(const std::vector<DeviceState>& devices);
-    // The device objects published, in the order of the last SetDevices.
-    std::vector<QString> DevicePaths() const;
 
     // The D-Bus members (org.vestra.Vestra.Devices1.xml and the object manager); errors go
     // back as D-Bus errors.
