@@ -22,6 +22,12 @@ CommandLink::CommandLink(CMainWnd& window, const emulator::EmulatedHidBackend* d
     m_publish.setSingleShot(true);
     m_publish.setInterval(0);
     QObject::connect(&m_publish, &QTimer::timeout, [this] { PublishDevices(); });
+    m_refresh.setSingleShot(true);
+    m_refresh.setInterval(0);
+    QObject::connect(&m_refresh, &QTimer::timeout, [this] {
+        for (CHalvorinUSBDevice* device : m_window.Manager().Devices()) device->RefreshPanels();
+        PublishDevices();
+    });
     QObject::connect(&m_window, &CMainWnd::DevicesChanged, &m_publish, qOverload<>(&QTimer::start));
 }
 
@@ -85,7 +91,6 @@ std::optional<bus::CommandReply> CommandLink::RunCommand(const std::vector<std::
                                                          const std::string& folder) {
     if (!Serves(words)) return std::nullopt;
     cli::CommandOutput output = cli::RunInProgram(words, folder, *this);
-    m_publish.start();
     return bus::CommandReply{output.exitCode, std::move(output.out), std::move(output.err),
                              std::move(output.trace)};
 }
@@ -108,9 +113,8 @@ bool CommandLink::IsLightOwner() const {
 }
 
 void CommandLink::RefreshDevices() {
-    for (CHalvorinUSBDevice* device : m_window.Manager().Devices()) {
-        device->RefreshPanels();
-    }
+    // Right after the reply: the caller does not wait for every page to be drawn again.
+    m_refresh.start();
 }
 
 }  // namespace vestra::app

@@ -53,6 +53,8 @@ private:
     bus::CommandService m_service;
     // Runs PublishDevices once after a burst of changes.
     QTimer m_publish;
+    // Shows every page again, and publishes, once the command's reply has gone.
+    QTimer m_refresh;
 };
 
 }  // namespace vestra::app

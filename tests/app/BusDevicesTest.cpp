@@ -85,6 +85,12 @@ protected:
         return m_client.call(call, QDBus::BlockWithGui);
     }
 
+    // The pages are drawn again right after the command's reply has gone.
+    bool KeyEditShows(const QString& text) {
+        const QString step = "expect keyset_keyboard_text_edit text " + text + "\n";
+        return QTest::qWaitFor([&] { return Failure(step).empty(); }, kWaitMs);
+    }
+
     QApplication& m_app = QtTestApp();  // before the bus: it runs a process
     PrivateBus m_bus;
     QDBusConnection m_connection = m_bus.Connect("vestra");
@@ -105,12 +111,12 @@ TEST_F(BusDevicesTest, AKeySetThroughTheProgramShowsInTheWindowAtOnce) {
     ASSERT_EQ(set.exitCode, 0) << set.out;
     EXPECT_EQ(set.out, "key 64 (A): key:B\n");
     // Shown without choosing the key again.
-    EXPECT_EQ(Failure("expect keyset_keyboard_text_edit text B\n"), "");
+    EXPECT_TRUE(KeyEditShows("B"));
     // And through the keyboard's own object, which runs the same command.
     const QDBusMessage reply = CallDevice(kKeyboardPath, "KeymapSet", {"A", "key:C"});
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     EXPECT_EQ(reply.arguments().value(0).toString(), "key 64 (A): key:C\n");
-    EXPECT_EQ(Failure("expect keyset_keyboard_text_edit text C\n"), "");
+    EXPECT_TRUE(KeyEditShows("C"));
 }
 
 TEST_F(BusDevicesTest, AProfileChosenInTheWindowIsAnnounced) {
