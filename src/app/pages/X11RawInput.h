@@ -42,7 +42,6 @@ private:
     int m_opcode;  // XInput's major opcode: its events are generic events carrying it
     bool m_qtDisplay;
     bool m_watching = false;
-    bool m_lost = false;  // the connection broke: nothing may be asked of it any more
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
