@@ -49,9 +49,9 @@ public:
     void ReachFocusedWindow();
     Reach CurrentReach() const { return m_display ? Reach::WholeDisplay : Reach::FocusedWindow; }
 
-    // The entry of input that arrives as Qt events and of input fed from elsewhere (window
-    // automation): hardwareCode is the X11 / Wayland key code (Linux input code + 8). True when
-    // the key is withheld from the window: every key while the hook is installed, except Caps
+    // The entry of input that arrives as Qt events, from the X11 display and from elsewhere
+    // (window automation): hardwareCode is the X11 / Wayland key code (Linux input code + 8). True
+    // when the key is withheld from the window: every key while the hook is installed, except Caps
     // Lock, Num Lock and Scroll Lock, whose lock state must follow the user.
     bool FeedKey(int hardwareCode, bool down, bool autoRepeat = false);
     // The same for a key named as the language keys name it without "keyboard_key_" ("A",
