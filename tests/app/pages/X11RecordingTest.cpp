@@ -141,6 +141,7 @@ TEST_F(X11RecordingTest, TheWindowsOwnEventsAreNotTakenTwice) {
 // Wayland and the offscreen platform have no X11 display of Qt's: keys come through the window.
 TEST(X11ReachTest, WithoutAnX11DisplayTheFocusedWindowIsTheReach) {
     test::QtTestApp();
+    if (QGuiApplication::platformName() == "xcb") GTEST_SKIP() << "the tests run on X11";
     EXPECT_FALSE(InputHook::Instance().ReachX11Display(nullptr));
     EXPECT_EQ(InputHook::Instance().CurrentReach(), InputHook::Reach::FocusedWindow);
     Recording recording;
