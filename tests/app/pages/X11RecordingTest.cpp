@@ -16,15 +16,17 @@
 #include "support/PrivateXServer.h"
 #include "support/QtTestApp.h"
 
-namespace vestra {
+namespace vestra::profile {
 void PrintTo(const MacroEvent& event, std::ostream* out) {
     *out << (event.action == MacroEvent::Action::Down ? "down" : "up") << " type "
          << int{event.type} << " button " << int{event.button} << " delay " << event.delayMs;
 }
-}  // namespace vestra
+}  // namespace vestra::profile
 
 namespace vestra::app {
 namespace {
+
+using profile::MacroEvent;
 
 // The recorder behind the hook, as the macro panel has it.
 struct Recording : HookTarget {
