@@ -23,6 +23,7 @@
 #include "app/UiScriptRunner.h"
 #include "app/i18n/AppFonts.h"
 #include "app/pages/CDeviceOptionUI.h"
+#include "app/pages/InputHook.h"
 #include "audio/HeadsetAudioLibrary.h"
 #include "audio/SimulatedAudioLibrary.h"
 #include "device/model/CHalvorinUSBDevice.h"
@@ -187,13 +188,15 @@ int RunApplication(int argc, char** argv) {
         }
         if (!warning.empty()) std::cerr << "vestra: " << warning << "\n";
         auto simulated = std::make_unique<audio::SimulatedAudioLibrary>();
-        DemoAudioState::Load(*simulated);
+        model::DemoAudioState::Load(*simulated);
         demoAudio = simulated.get();
         audio = std::move(simulated);
     } else {
         audio = audio::HeadsetAudioLibrary::ForHeadset();
     }
 
+    // The macro recorder and the key field take the keys of the whole X11 display where it can.
+    InputHook::Instance().ReachX11Display(nullptr);
     int code = 0;
     {
         CMainWnd window(resources, hid::HidBackend::Default(), audio.get());
@@ -224,11 +227,12 @@ int RunApplication(int argc, char** argv) {
         }
         code = QApplication::exec();
     }  // the window stops the device threads before anything below goes
+    InputHook::Instance().ReachFocusedWindow();  // its display connection, before Qt's ends
 
     if (demo) {
         std::string error;
         if (!demo->Finish(error)) std::cerr << "vestra: demo state not saved: " << error << "\n";
-        if (demoAudio && !DemoAudioState::Save(*demoAudio))
+        if (demoAudio && !model::DemoAudioState::Save(*demoAudio))
             std::cerr << "vestra: demo audio state not saved\n";
     }
     return code;

@@ -25,7 +25,8 @@ CommandLink::CommandLink(CMainWnd& window, const emulator::EmulatedHidBackend* d
     m_refresh.setSingleShot(true);
     m_refresh.setInterval(0);
     QObject::connect(&m_refresh, &QTimer::timeout, [this] {
-        for (CHalvorinUSBDevice* device : m_window.Manager().Devices()) device->RefreshPanels();
+        for (model::CHalvorinUSBDevice* device : m_window.Manager().Devices())
+            device->RefreshPanels();
         PublishDevices();
     });
     QObject::connect(&m_window, &CMainWnd::DevicesChanged, &m_publish, qOverload<>(&QTimer::start));
@@ -40,14 +41,15 @@ bool CommandLink::Start() {
 void CommandLink::PublishDevices() {
     if (!m_service.IsStarted()) return;
     std::vector<bus::DeviceState> states;
-    DeviceManager& manager = m_window.Manager();
-    for (CHalvorinUSBDevice* device : manager.Devices()) {
+    model::DeviceManager& manager = m_window.Manager();
+    for (model::CHalvorinUSBDevice* device : manager.Devices()) {
         if (device->Channel().IsOpen()) states.push_back(StateOf(*device, manager.LinkOf(*device)));
     }
     m_service.SetDevices(states);
 }
 
-bus::DeviceState CommandLink::StateOf(CHalvorinUSBDevice& device, protocol::Link link) const {
+bus::DeviceState CommandLink::StateOf(model::CHalvorinUSBDevice& device,
+                                      protocol::Link link) const {
     bus::DeviceState state;
     state.kind = cli::KindWord(device.Kind());
     // The kind's value is its cable product code; the receiver's row is its partner.
@@ -65,8 +67,8 @@ bus::DeviceState CommandLink::StateOf(CHalvorinUSBDevice& device, protocol::Link
     const DeviceStrip& strip = m_window.Strip();
     const int tab = strip.IndexOf(device);
     state.connected = tab >= 0 && strip.At(tab).tab->IsShown();
-    const ProfileList profiles(device.DataFolder(), device.DefaultProfilePath());
-    const std::vector<ProfileEntry> entries = profiles.Entries();
+    const profile::ProfileList profiles(device.DataFolder(), device.DefaultProfilePath());
+    const std::vector<profile::ProfileEntry> entries = profiles.Entries();
     const int selected = profiles.SelectedIndex();
     if (selected < static_cast<int>(entries.size())) state.profile = entries[selected].name;
     state.battery = device.BatteryPercent();
@@ -95,11 +97,11 @@ std::optional<bus::CommandReply> CommandLink::RunCommand(const std::vector<std::
                              std::move(output.trace)};
 }
 
-CHalvorinUSBDevice* CommandLink::OpenDevice(const cli::SelectedDevice& selected) {
+model::CHalvorinUSBDevice* CommandLink::OpenDevice(const cli::SelectedDevice& selected) {
     const protocol::Link link =
         selected.receiver ? protocol::Link::Receiver : protocol::Link::Cable;
-    DeviceManager& manager = m_window.Manager();
-    for (CHalvorinUSBDevice* device : manager.Devices()) {
+    model::DeviceManager& manager = m_window.Manager();
+    for (model::CHalvorinUSBDevice* device : manager.Devices()) {
         if (device->Kind() == selected.kind && device->Channel().IsOpen() &&
             manager.LinkOf(*device) == link) {
             return device;

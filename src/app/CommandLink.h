@@ -38,7 +38,7 @@ public:
 
 private:
     // cli::RunningProgram.
-    CHalvorinUSBDevice* OpenDevice(const cli::SelectedDevice& selected) override;
+    model::CHalvorinUSBDevice* OpenDevice(const cli::SelectedDevice& selected) override;
     bool IsLightOwner() const override;
     void RefreshDevices() override;
 
@@ -46,7 +46,7 @@ private:
     bool Serves(const std::vector<std::string>& words) const;
     // Hands the devices with an open channel, as they are now, to the bus.
     void PublishDevices();
-    bus::DeviceState StateOf(CHalvorinUSBDevice& device, protocol::Link link) const;
+    bus::DeviceState StateOf(model::CHalvorinUSBDevice& device, protocol::Link link) const;
 
     CMainWnd& m_window;
     const emulator::EmulatedHidBackend* m_demo;

@@ -54,7 +54,7 @@ protected:
         StartWith({Product::Keyboard, Product::Mouse});
         ASSERT_TRUE(WaitTabShown(hid::DeviceKind::Keyboard, true));
         ASSERT_TRUE(WaitTabShown(hid::DeviceKind::Mouse, true));
-        CHalvorinKeyboardDevice* keyboard =
+        model::CHalvorinKeyboardDevice* keyboard =
             m_window->Manager().DeviceOf(hid::DeviceKind::Keyboard)->AsKeyboard();
         ASSERT_TRUE(
             QTest::qWaitFor([keyboard] { return keyboard->Info().keyCount != 0; }, kWaitMs));
