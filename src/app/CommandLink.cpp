@@ -6,6 +6,7 @@
 #include "app/CMainWnd.h"
 #include "app/DeviceStrip.h"
 #include "app/pages/CDeviceOptionUI.h"
+#include "app/pages/DevicePage.h"
 #include "cli/CommandLine.h"
 #include "cli/DeviceSelection.h"
 #include "cli/ProgramRun.h"
@@ -93,6 +94,7 @@ std::optional<bus::CommandReply> CommandLink::RunCommand(const std::vector<std::
                                                          const std::string& folder) {
     if (!Serves(words)) return std::nullopt;
     cli::CommandOutput output = cli::RunInProgram(words, folder, *this);
+    ReleasePages();
     return bus::CommandReply{output.exitCode, std::move(output.out), std::move(output.err),
                              std::move(output.trace)};
 }
@@ -104,10 +106,29 @@ model::CHalvorinUSBDevice* CommandLink::OpenDevice(const cli::SelectedDevice& se
     for (model::CHalvorinUSBDevice* device : manager.Devices()) {
         if (device->Kind() == selected.kind && device->Channel().IsOpen() &&
             manager.LinkOf(*device) == link) {
+            HoldPageRefreshes(*device);
             return device;
         }
     }
     return nullptr;
+}
+
+void CommandLink::HoldPageRefreshes(model::CHalvorinUSBDevice& device) {
+    for (const auto& held : m_heldPages) {
+        if (held.first == &device) return;
+    }
+    const int index = m_window.Strip().IndexOf(device);
+    if (index < 0) return;
+    DevicePage* page = m_window.Strip().At(index).page;
+    std::unique_ptr<CommandView>& view = m_commandViews[&device];
+    if (!view) view = std::make_unique<CommandView>(*page);
+    device.AttachView(view.get());
+    m_heldPages.emplace_back(&device, page);
+}
+
+void CommandLink::ReleasePages() {
+    for (const auto& [device, page] : m_heldPages) device->AttachView(page);
+    m_heldPages.clear();
 }
 
 bool CommandLink::IsLightOwner() const {

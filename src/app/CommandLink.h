@@ -6,10 +6,13 @@
 
 #include <QDBusConnection>
 #include <QTimer>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/CommandView.h"
 #include "bus/CommandHost.h"
 #include "bus/CommandService.h"
 #include "cli/RunningProgram.h"
@@ -47,6 +50,9 @@ private:
     // Hands the devices with an open channel, as they are now, to the bus.
     void PublishDevices();
     bus::DeviceState StateOf(model::CHalvorinUSBDevice& device, protocol::Link link) const;
+    // While the command runs, the device's page is not drawn again at each step.
+    void HoldPageRefreshes(model::CHalvorinUSBDevice& device);
+    void ReleasePages();
 
     CMainWnd& m_window;
     const emulator::EmulatedHidBackend* m_demo;
@@ -55,6 +61,11 @@ private:
     QTimer m_publish;
     // Shows every page again, and publishes, once the command's reply has gone.
     QTimer m_refresh;
+    // The pages' stand-ins by device, kept for the link's life: a device's worker thread may
+    // still be inside one just after its page is back.
+    std::map<model::CHalvorinUSBDevice*, std::unique_ptr<CommandView>> m_commandViews;
+    // The devices the running command uses, with their pages.
+    std::vector<std::pair<model::CHalvorinUSBDevice*, model::DeviceView*>> m_heldPages;
 };
 
 }  // namespace vestra::app

@@ -51,7 +51,8 @@ public:
     const protocol::DeviceChannel& Channel() const { return m_channel; }
     protocol::DeviceChannel& ListenChannel() { return m_listenChannel; }
 
-    // Not owned; null detaches. Set it before the worker threads start.
+    // Not owned; null detaches. Set it before the worker threads start; a view replaced later
+    // must outlive the calls those threads may still be making into it.
     void AttachView(DeviceView* view) { m_view = view; }
 
     // Identity: a copy of the table row that claimed the device's interface.
