@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <vector>
 
 #include "ui/controls/CDeviceKeyButtonUI.h"
 
@@ -30,6 +31,7 @@ QLinearGradient BodyGradient(const QRectF& rect) {
 DevicePicture::DevicePicture(Shape shape, QSizeF designSize, QWidget* panel)
     : QWidget(panel), m_shape(shape), m_designSize(designSize) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setObjectName("device_picture_body");
     lower();
     setGeometry(panel->rect());
@@ -65,29 +67,80 @@ void DevicePicture::Relayout() {
     }
 }
 
+void DevicePicture::changeEvent(QEvent* event) {
+    // A new style or palette may paint the window beneath differently.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
+        m_backdropStale = true;
+    QWidget::changeEvent(event);
+}
+
 void DevicePicture::paintEvent(QPaintEvent* event) {
-    // The body is drawn once per size: the keys above it repaint many times a second while the
-    // lighting runs, and each of their repaints exposes the body below.
     const qreal ratio = devicePixelRatioF();
-    if (m_cache.isNull() || m_cache.size() != size() * ratio) {
-        m_cache = QPixmap(size() * ratio);
-        m_cache.setDevicePixelRatio(ratio);
-        m_cache.fill(Qt::transparent);
-        QPainter painter(&m_cache);
-        PaintBody(painter);
+    const QPoint inWindow = mapTo(window(), QPoint(0, 0));
+    if (m_backdropStale || m_backdrop.size() != size() * ratio || m_backdropInWindow != inWindow) {
+        RenderFrame(ratio, inWindow);
+    } else {
+        // Only the keys in the exposed region: while the lighting runs that is the changed ones.
+        const QRegion exposed = event->region();
+        std::vector<ui::CDeviceKeyButtonUI*> pictured;
+        for (const auto& [key, designRect] : m_places) {
+            if (key && exposed.intersects(key->geometry()) && !key->ComposeFace(m_frame, m_backdrop))
+                pictured.push_back(key);
+        }
+        if (!pictured.empty()) {
+            QPainter painter(&m_frame);
+            for (ui::CDeviceKeyButtonUI* key : pictured) {
+                const QRect area = key->geometry();
+                painter.drawImage(area, m_backdrop,
+                                  QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+                painter.translate(area.topLeft());
+                key->PaintFace(painter);
+                painter.translate(-area.topLeft());
+            }
+        }
     }
     QPainter painter(this);
-    const QRegion exposed = event->region();
-    for (const QRect& part : exposed) {
-        painter.drawPixmap(part, m_cache,
-                           QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    for (const QRect& part : event->region()) {
+        painter.drawImage(part, m_frame,
+                          QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
     }
-    // Only the keys in the exposed region: while the lighting runs that is the changed ones.
+}
+
+void DevicePicture::RenderFrame(qreal ratio, QPoint inWindow) {
+    m_backdrop = QImage(size() * ratio, QImage::Format_RGB32);
+    m_backdrop.setDevicePixelRatio(ratio);
+    m_backdrop.fill(Qt::black);
+    {
+        QPainter painter(&m_backdrop);
+        PaintBeneath(painter);
+        PaintBody(painter);
+    }
+    m_backdropInWindow = inWindow;
+    m_backdropStale = false;
+    m_frame = m_backdrop.copy();
+    QPainter painter(&m_frame);
     for (const auto& [key, designRect] : m_places) {
-        if (!key || !exposed.intersects(key->geometry())) continue;
+        if (!key || key->ComposeFace(m_frame, m_backdrop)) continue;
         painter.translate(key->pos());
         key->PaintFace(painter);
         painter.translate(-key->pos());
+    }
+}
+
+void DevicePicture::PaintBeneath(QPainter& painter) const {
+    // What the window paints where the picture lies, as it would for a picture that is not
+    // opaque: each ancestor's own background and painting, from the window down.
+    std::vector<QWidget*> ancestors;
+    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        ancestors.push_back(ancestor);
+        if (ancestor->isWindow()) break;
+    }
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
+        QWidget* ancestor = *it;
+        const QRegion area(QRect(mapTo(ancestor, QPoint(0, 0)), size()));
+        ancestor->render(&painter, QPoint(0, 0), area,
+                         ancestor->isWindow() ? QWidget::DrawWindowBackground
+                                              : QWidget::RenderFlags());
     }
 }
 

@@ -3,7 +3,8 @@
 // under the key and LED buttons of a select panel and keeps them placed as the panel resizes.
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
+#include <QPoint>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
@@ -37,10 +38,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void Relayout();
+    // m_backdrop and m_frame for the current size and place, the keys drawn into the frame.
+    void RenderFrame(qreal ratio, QPoint inWindow);
+    void PaintBeneath(QPainter& painter) const;
     void PaintBody(QPainter& painter) const;
     void PaintKeyboard(QPainter& painter) const;
     void PaintMouse(QPainter& painter) const;
@@ -51,7 +56,13 @@ private:
     QSizeF m_designSize;
     // Children of the panel, as the picture is, so their geometry is in the picture's coordinates.
     std::vector<std::pair<QPointer<ui::CDeviceKeyButtonUI>, QRectF>> m_places;
-    QPixmap m_cache;  // the body at the current size
+    // The picture is opaque to the window, which then repaints nothing beneath it: a lighting
+    // frame costs this widget's painting alone. The backdrop is what lies beneath with the body
+    // drawn on it, the frame the backdrop with the keys as they look now (both Format_RGB32).
+    QImage m_backdrop;
+    QImage m_frame;
+    QPoint m_backdropInWindow;
+    bool m_backdropStale = true;
 };
 
 }  // namespace vestra::app
