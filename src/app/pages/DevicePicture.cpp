@@ -84,15 +84,17 @@ void DevicePicture::paintEvent(QPaintEvent* event) {
         const QRegion exposed = event->region();
         std::vector<ui::CDeviceKeyButtonUI*> pictured;
         for (const auto& [key, designRect] : m_places) {
-            if (key && exposed.intersects(key->geometry()) && !key->ComposeFace(m_frame, m_backdrop))
+            if (key && exposed.intersects(key->geometry()) &&
+                !key->ComposeFace(m_frame, m_backdrop))
                 pictured.push_back(key);
         }
         if (!pictured.empty()) {
             QPainter painter(&m_frame);
             for (ui::CDeviceKeyButtonUI* key : pictured) {
                 const QRect area = key->geometry();
-                painter.drawImage(area, m_backdrop,
-                                  QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+                painter.drawImage(
+                    area, m_backdrop,
+                    QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
                 painter.translate(area.topLeft());
                 key->PaintFace(painter);
                 painter.translate(-area.topLeft());
@@ -138,9 +140,9 @@ void DevicePicture::PaintBeneath(QPainter& painter) const {
     for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
         QWidget* ancestor = *it;
         const QRegion area(QRect(mapTo(ancestor, QPoint(0, 0)), size()));
-        ancestor->render(&painter, QPoint(0, 0), area,
-                         ancestor->isWindow() ? QWidget::DrawWindowBackground
-                                              : QWidget::RenderFlags());
+        ancestor->render(
+            &painter, QPoint(0, 0), area,
+            ancestor->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
     }
 }
 

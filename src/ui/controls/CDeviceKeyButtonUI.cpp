@@ -126,7 +126,8 @@ bool CDeviceKeyButtonUI::ComposeFace(QImage& frame, const QImage& backdrop) cons
     const qreal ratio = m_capState.ratio;
     const QPoint at(qRound(x() * ratio), qRound(y() * ratio));
     // The cap's layers and the picture under it change rarely; the light every frame.
-    const FaceState state{backdrop.cacheKey(), at, light.isValid() ? std::clamp(m_alpha, 0, 255) : 0};
+    const FaceState state{backdrop.cacheKey(), at,
+                          light.isValid() ? std::clamp(m_alpha, 0, 255) : 0};
     if (!(state == m_faceState) || m_litFace.IsNull()) {
         m_faceState = state;
         m_litFace.Build(backdrop.copy(QRect(at, m_capBase.size())), m_capBase, m_lightMask,

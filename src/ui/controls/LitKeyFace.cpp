@@ -6,6 +6,19 @@
 #include <algorithm>
 
 namespace vestra::ui {
+namespace {
+
+// One row of the face: the light's share added to the dimmed face. The rows of every key are
+// written on every lighting frame; the build lets the compiler do several pixels at once.
+void AddLight(const QRgb* __restrict dimmed, const quint16* __restrict weight, QRgb* __restrict out,
+              int width, quint32 redBlue, quint32 green) {
+    for (int x = 0; x < width; ++x) {
+        out[x] = dimmed[x] + ((weight[x] * redBlue >> 8) & 0x00ff00ffu) +
+                 ((weight[x] * green) & 0xff00u);
+    }
+}
+
+}  // namespace
 
 // Laying premultiplied layers over an opaque backdrop, per channel:
 //   face = top + (255 - topAlpha)/255 × (light + (255 - lightAlpha)/255 × cap)
@@ -54,16 +67,18 @@ void LitKeyFace::Draw(QImage& frame, QPoint topLeft, QRgb colour) const {
     // Red and blue are multiplied together, 16 bits apart: weight × value < 2¹⁶ cannot carry.
     const quint32 redBlue = colour & 0x00ff00ffu;
     const quint32 green = qGreen(colour);
-    const int left = target.left() - topLeft.x();
-    for (int y = target.top(); y <= target.bottom(); ++y) {
-        const int row = y - topLeft.y();
-        const auto* dimmed = reinterpret_cast<const QRgb*>(m_dimmed.constScanLine(row)) + left;
-        const quint16* weight = m_weight.data() + static_cast<size_t>(row) * m_dimmed.width() + left;
-        auto* out = reinterpret_cast<QRgb*>(frame.scanLine(y)) + target.left();
-        for (int x = 0; x < target.width(); ++x) {
-            out[x] = dimmed[x] + ((weight[x] * redBlue >> 8) & 0x00ff00ffu) +
-                     ((weight[x] * green) & 0xff00u);
-        }
+    const int width = target.width();
+    const qsizetype faceStride = m_dimmed.width();
+    const qsizetype frameStride = frame.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const qsizetype first = (target.top() - topLeft.y()) * faceStride + target.left() - topLeft.x();
+    const QRgb* dimmed = reinterpret_cast<const QRgb*>(m_dimmed.constBits()) + first;
+    const quint16* weight = m_weight.data() + first;
+    QRgb* out = reinterpret_cast<QRgb*>(frame.bits()) + target.top() * frameStride + target.left();
+    for (int y = 0; y < target.height(); ++y) {
+        AddLight(dimmed, weight, out, width, redBlue, green);
+        dimmed += faceStride;
+        weight += faceStride;
+        out += frameStride;
     }
 }
 
