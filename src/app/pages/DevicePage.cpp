@@ -357,7 +357,7 @@ void DevicePage::ApplyPendingColours() {
             light->Repaint();
         }
     }
-    if (!changedOnPicture.isEmpty()) m_picture->update(changedOnPicture);
+    if (!changedOnPicture.isEmpty()) m_picture->RepaintKeys(changedOnPicture);
 }
 
 void DevicePage::ShowPowerStatus(const protocol::PowerStatus& status) {

@@ -28,10 +28,28 @@ QLinearGradient BodyGradient(const QRectF& rect) {
 
 }  // namespace
 
+class DevicePicture::KeyArea : public QWidget {
+public:
+    explicit KeyArea(DevicePicture& picture) : QWidget(&picture), m_picture(picture) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setObjectName("device_picture_keys");
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        m_picture.PaintKeyArea(painter, event->region());
+    }
+
+private:
+    DevicePicture& m_picture;
+};
+
 DevicePicture::DevicePicture(Shape shape, QSizeF designSize, QWidget* panel)
-    : QWidget(panel), m_shape(shape), m_designSize(designSize) {
+    : QWidget(panel), m_shape(shape), m_designSize(designSize), m_keyArea(new KeyArea(*this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_OpaquePaintEvent);
     setObjectName("device_picture_body");
     lower();
     setGeometry(panel->rect());
@@ -43,7 +61,7 @@ void DevicePicture::Place(ui::CDeviceKeyButtonUI* key, const QRectF& designRect)
     key->setGeometry(ToPanel(designRect).toRect());
     key->DrawOnPicture();
     connect(key, &ui::CDeviceKeyButtonUI::FaceChanged, this,
-            [this, key] { update(key->geometry()); });
+            [this, key] { RepaintKeys(key->geometry()); });
 }
 
 QRectF DevicePicture::ToPanel(const QRectF& designRect) const {
@@ -55,94 +73,120 @@ QRectF DevicePicture::ToPanel(const QRectF& designRect) const {
     return QRectF(origin + designRect.topLeft() * scale, designRect.size() * scale);
 }
 
+void DevicePicture::RepaintKeys(const QRect& area) {
+    if (m_keyArea->isVisible()) {
+        m_keyArea->update(area.translated(-m_keyArea->pos()));
+    } else {
+        update(area);
+    }
+}
+
 bool DevicePicture::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) Relayout();
     return QWidget::eventFilter(watched, event);
 }
 
-void DevicePicture::Relayout() {
-    setGeometry(parentWidget()->rect());
-    for (const auto& [control, designRect] : m_places) {
-        if (control) control->setGeometry(ToPanel(designRect).toRect());
-    }
+void DevicePicture::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Relayout();  // the keys may have been placed after the panel took its size
 }
 
-void DevicePicture::changeEvent(QEvent* event) {
-    // A new style or palette may paint the window beneath differently.
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
-        m_backdropStale = true;
-    QWidget::changeEvent(event);
+void DevicePicture::Relayout() {
+    setGeometry(parentWidget()->rect());
+    QRect keys;
+    for (const auto& [control, designRect] : m_places) {
+        if (!control) continue;
+        control->setGeometry(ToPanel(designRect).toRect());
+        keys |= control->geometry();
+    }
+    keys &= rect();
+    RenderBody();
+    // The key area must be wholly opaque, or the window would show stale pixels through it.
+    const qreal ratio = m_body.devicePixelRatio();
+    const QRect inBody =
+        QRect(QPoint(qRound(keys.x() * ratio), qRound(keys.y() * ratio)), keys.size() * ratio) &
+        m_body.rect();
+    bool opaque = !inBody.isEmpty();
+    for (int y = inBody.top(); opaque && y <= inBody.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(m_body.constScanLine(y));
+        for (int x = inBody.left(); opaque && x <= inBody.right(); ++x)
+            opaque = qAlpha(line[x]) == 255;
+    }
+    m_keyArea->setGeometry(keys);
+    m_keyArea->setVisible(opaque);
+    m_frameStale = true;
+}
+
+bool DevicePicture::RenderBody() {
+    // The body is drawn once per size: the keys above it repaint many times a second while the
+    // lighting runs.
+    const qreal ratio = devicePixelRatioF();
+    if (!m_body.isNull() && m_body.size() == size() * ratio) return false;
+    m_body = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    m_body.setDevicePixelRatio(ratio);
+    m_body.fill(Qt::transparent);
+    QPainter painter(&m_body);
+    PaintBody(painter);
+    m_frameStale = true;
+    return true;
 }
 
 void DevicePicture::paintEvent(QPaintEvent* event) {
-    const qreal ratio = devicePixelRatioF();
-    const QPoint inWindow = mapTo(window(), QPoint(0, 0));
-    if (m_backdropStale || m_backdrop.size() != size() * ratio || m_backdropInWindow != inWindow) {
-        RenderFrame(ratio, inWindow);
-    } else {
-        // Only the keys in the exposed region: while the lighting runs that is the changed ones.
-        const QRegion exposed = event->region();
-        std::vector<ui::CDeviceKeyButtonUI*> pictured;
-        for (const auto& [key, designRect] : m_places) {
-            if (key && exposed.intersects(key->geometry()) &&
-                !key->ComposeFace(m_frame, m_backdrop))
-                pictured.push_back(key);
-        }
-        if (!pictured.empty()) {
-            QPainter painter(&m_frame);
-            for (ui::CDeviceKeyButtonUI* key : pictured) {
-                const QRect area = key->geometry();
-                painter.drawImage(
-                    area, m_backdrop,
-                    QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
-                painter.translate(area.topLeft());
-                key->PaintFace(painter);
-                painter.translate(-area.topLeft());
-            }
-        }
-    }
+    RenderBody();
+    const qreal ratio = m_body.devicePixelRatio();
     QPainter painter(this);
-    for (const QRect& part : event->region()) {
-        painter.drawImage(part, m_frame,
+    const QRegion exposed = event->region();
+    for (const QRect& part : exposed) {
+        painter.drawImage(part, m_body,
                           QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
     }
-}
-
-void DevicePicture::RenderFrame(qreal ratio, QPoint inWindow) {
-    m_backdrop = QImage(size() * ratio, QImage::Format_RGB32);
-    m_backdrop.setDevicePixelRatio(ratio);
-    m_backdrop.fill(Qt::black);
-    {
-        QPainter painter(&m_backdrop);
-        PaintBeneath(painter);
-        PaintBody(painter);
-    }
-    m_backdropInWindow = inWindow;
-    m_backdropStale = false;
-    m_frame = m_backdrop.copy();
-    QPainter painter(&m_frame);
+    if (m_keyArea->isVisible()) return;
+    // Only the keys in the exposed region: while the lighting runs that is the changed ones.
     for (const auto& [key, designRect] : m_places) {
-        if (!key || key->ComposeFace(m_frame, m_backdrop)) continue;
+        if (!key || !exposed.intersects(key->geometry())) continue;
         painter.translate(key->pos());
         key->PaintFace(painter);
         painter.translate(-key->pos());
     }
 }
 
-void DevicePicture::PaintBeneath(QPainter& painter) const {
-    // What the window paints where the picture lies, as it would for a picture that is not
-    // opaque: each ancestor's own background and painting, from the window down.
-    std::vector<QWidget*> ancestors;
-    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-        ancestors.push_back(ancestor);
-        if (ancestor->isWindow()) break;
+void DevicePicture::PaintKeyArea(QPainter& painter, const QRegion& exposed) {
+    RenderBody();
+    const qreal ratio = m_body.devicePixelRatio();
+    const QPoint origin = m_keyArea->pos();
+    QRegion toCompose = exposed.translated(origin);
+    if (m_frameStale || m_frame.size() != m_keyArea->size() * ratio) {
+        m_backdrop = m_body
+                         .copy(QRect(QPoint(qRound(origin.x() * ratio), qRound(origin.y() * ratio)),
+                                     m_keyArea->size() * ratio))
+                         .convertToFormat(QImage::Format_RGB32);
+        m_frame = m_backdrop.copy();
+        m_frameStale = false;
+        toCompose = m_keyArea->geometry();
     }
-    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
-        QWidget* ancestor = *it;
-        const QRegion area(QRect(mapTo(ancestor, QPoint(0, 0)), size()));
-        ancestor->render(
-            &painter, QPoint(0, 0), area,
-            ancestor->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+    // The keys drawn from pictures go through a painter; the others are written directly.
+    std::vector<ui::CDeviceKeyButtonUI*> pictured;
+    for (const auto& [key, designRect] : m_places) {
+        if (key && toCompose.intersects(key->geometry()) &&
+            !key->ComposeFace(m_frame, m_backdrop, origin)) {
+            pictured.push_back(key);
+        }
+    }
+    if (!pictured.empty()) {
+        QPainter framePainter(&m_frame);
+        for (ui::CDeviceKeyButtonUI* key : pictured) {
+            const QRect area = key->geometry().translated(-origin);
+            framePainter.drawImage(
+                area, m_backdrop,
+                QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+            framePainter.translate(area.topLeft());
+            key->PaintFace(framePainter);
+            framePainter.translate(-area.topLeft());
+        }
+    }
+    for (const QRect& part : exposed) {
+        painter.drawImage(part, m_frame,
+                          QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
     }
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QImage>
-#include <QPoint>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
@@ -35,17 +34,21 @@ public:
     void Place(ui::CDeviceKeyButtonUI* key, const QRectF& designRect);
     // A design rectangle in panel coordinates at the current size.
     QRectF ToPanel(const QRectF& designRect) const;
+    // Shows the keys in area (panel coordinates) again after their faces changed.
+    void RepaintKeys(const QRect& area);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    class KeyArea;
+
     void Relayout();
-    // m_backdrop and m_frame for the current size and place, the keys drawn into the frame.
-    void RenderFrame(qreal ratio, QPoint inWindow);
-    void PaintBeneath(QPainter& painter) const;
+    // m_body at the current size and scale; true when it was drawn again.
+    bool RenderBody();
+    void PaintKeyArea(QPainter& painter, const QRegion& exposed);
     void PaintBody(QPainter& painter) const;
     void PaintKeyboard(QPainter& painter) const;
     void PaintMouse(QPainter& painter) const;
@@ -56,13 +59,15 @@ private:
     QSizeF m_designSize;
     // Children of the panel, as the picture is, so their geometry is in the picture's coordinates.
     std::vector<std::pair<QPointer<ui::CDeviceKeyButtonUI>, QRectF>> m_places;
-    // The picture is opaque to the window, which then repaints nothing beneath it: a lighting
-    // frame costs this widget's painting alone. The backdrop is what lies beneath with the body
-    // drawn on it, the frame the backdrop with the keys as they look now (both Format_RGB32).
+    QImage m_body;  // at the current size
+    // Where the keys lie on the opaque body, a child that is opaque to the window: a lighting
+    // frame then repaints nothing beneath it. Hidden when the keys reach beyond the body; the
+    // picture draws them itself then.
+    KeyArea* m_keyArea = nullptr;
+    // The key area's part of the body, and that with the keys as they look now (Format_RGB32).
     QImage m_backdrop;
     QImage m_frame;
-    QPoint m_backdropInWindow;
-    bool m_backdropStale = true;
+    bool m_frameStale = true;
 };
 
 }  // namespace vestra::app

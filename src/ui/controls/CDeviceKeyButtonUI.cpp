@@ -120,11 +120,11 @@ void CDeviceKeyButtonUI::PaintFace(QPainter& painter) const {
     }
 }
 
-bool CDeviceKeyButtonUI::ComposeFace(QImage& frame, const QImage& backdrop) const {
+bool CDeviceKeyButtonUI::ComposeFace(QImage& frame, const QImage& backdrop, QPoint origin) const {
     if (HasPictures()) return false;
     const QColor light = PrepareCap();
     const qreal ratio = m_capState.ratio;
-    const QPoint at(qRound(x() * ratio), qRound(y() * ratio));
+    const QPoint at(qRound((x() - origin.x()) * ratio), qRound((y() - origin.y()) * ratio));
     // The cap's layers and the picture under it change rarely; the light every frame.
     const FaceState state{backdrop.cacheKey(), at,
                           light.isValid() ? std::clamp(m_alpha, 0, 255) : 0};

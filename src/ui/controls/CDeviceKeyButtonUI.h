@@ -39,10 +39,10 @@ public:
 
     // The key as it looks, drawn in its own coordinates.
     void PaintFace(QPainter& painter) const;
-    // The key as it looks written into frame, the opaque picture (Format_RGB32) the key lies
-    // on, at its place there; backdrop is that picture without the keys. False for a key
-    // drawn from pictures: the caller draws it with PaintFace.
-    bool ComposeFace(QImage& frame, const QImage& backdrop) const;
+    // The key as it looks written into frame, an opaque part of the picture (Format_RGB32) the
+    // key lies on whose top left is origin in the key's parent; backdrop is that part without
+    // the keys. False for a key drawn from pictures: the caller draws it with PaintFace.
+    bool ComposeFace(QImage& frame, const QImage& backdrop, QPoint origin) const;
     // From now on the device picture beneath draws the key: the key hides and asks for its
     // repaints through FaceChanged, and the select panel passes it the pointer's events. The
     // lighting changes every key many times a second; one widget painting the changed faces
