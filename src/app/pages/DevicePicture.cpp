@@ -18,6 +18,7 @@ const QColor kBodyTop(0x25, 0x29, 0x32);
 const QColor kBodyBottom(0x17, 0x1a, 0x20);
 const QColor kBodyEdge(0x3a, 0x3f, 0x4b);
 const QColor kSeam(0x2a, 0x2e, 0x38);
+constexpr qreal kPlateRadius = 16;  // the keyboard plate's corners, in design units
 
 QLinearGradient BodyGradient(const QRectF& rect) {
     QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
@@ -99,36 +100,35 @@ void DevicePicture::Relayout() {
         control->setGeometry(ToPanel(designRect).toRect());
         keys |= control->geometry();
     }
-    keys &= rect();
-    RenderBody();
-    // The key area must be wholly opaque, or the window would show stale pixels through it.
-    const qreal ratio = m_body.devicePixelRatio();
-    const QRect inBody =
-        QRect(QPoint(qRound(keys.x() * ratio), qRound(keys.y() * ratio)), keys.size() * ratio) &
-        m_body.rect();
-    bool opaque = !inBody.isEmpty();
-    for (int y = inBody.top(); opaque && y <= inBody.bottom(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(m_body.constScanLine(y));
-        for (int x = inBody.left(); opaque && x <= inBody.right(); ++x)
-            opaque = qAlpha(line[x]) == 255;
+    // The key area is opaque to the window, so it must lie wholly on the opaque body, or the
+    // window would show stale pixels through it.
+    const QRectF opaque = OpaqueDesignRect();
+    const bool onBody = !keys.isEmpty() && !opaque.isEmpty() && ToPanel(opaque).contains(keys);
+    if (m_keyArea->geometry() != keys) {
+        m_keyArea->setGeometry(keys);
+        m_frameStale = true;
     }
-    m_keyArea->setGeometry(keys);
-    m_keyArea->setVisible(opaque);
-    m_frameStale = true;
+    m_keyArea->setVisible(onBody);
 }
 
-bool DevicePicture::RenderBody() {
+QRectF DevicePicture::OpaqueDesignRect() const {
+    // The keyboard's plate less its rounded corners; the other shapes are mostly outline.
+    if (m_shape != Shape::kKeyboard) return {};
+    return QRectF(QPointF(0, 0), m_designSize)
+        .adjusted(kPlateRadius, kPlateRadius, -kPlateRadius, -kPlateRadius);
+}
+
+void DevicePicture::RenderBody() {
     // The body is drawn once per size: the keys above it repaint many times a second while the
     // lighting runs.
     const qreal ratio = devicePixelRatioF();
-    if (!m_body.isNull() && m_body.size() == size() * ratio) return false;
+    if (!m_body.isNull() && m_body.size() == size() * ratio) return;
     m_body = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
     m_body.setDevicePixelRatio(ratio);
     m_body.fill(Qt::transparent);
     QPainter painter(&m_body);
     PaintBody(painter);
     m_frameStale = true;
-    return true;
 }
 
 void DevicePicture::paintEvent(QPaintEvent* event) {
@@ -215,7 +215,7 @@ void DevicePicture::PaintKeyboard(QPainter& painter) const {
     const QRectF plate(QPointF(0, 0), m_designSize);
     painter.setPen(QPen(kBodyEdge, 2));
     painter.setBrush(BodyGradient(plate));
-    painter.drawRoundedRect(plate.adjusted(1, 1, -1, -1), 16, 16);
+    painter.drawRoundedRect(plate.adjusted(1, 1, -1, -1), kPlateRadius, kPlateRadius);
     // The recessed deck the keys sit in.
     painter.setPen(QPen(kSeam, 1));
     painter.setBrush(QColor(0x12, 0x14, 0x19, 140));

@@ -46,8 +46,10 @@ private:
     class KeyArea;
 
     void Relayout();
-    // m_body at the current size and scale; true when it was drawn again.
-    bool RenderBody();
+    // Where the body is opaque, in design units.
+    QRectF OpaqueDesignRect() const;
+    // m_body at the current size and scale.
+    void RenderBody();
     void PaintKeyArea(QPainter& painter, const QRegion& exposed);
     void PaintBody(QPainter& painter) const;
     void PaintKeyboard(QPainter& painter) const;

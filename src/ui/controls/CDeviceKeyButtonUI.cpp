@@ -126,14 +126,17 @@ bool CDeviceKeyButtonUI::ComposeFace(QImage& frame, const QImage& backdrop, QPoi
     const qreal ratio = m_capState.ratio;
     const QPoint at(qRound((x() - origin.x()) * ratio), qRound((y() - origin.y()) * ratio));
     // The cap's layers and the picture under it change rarely; the light every frame.
-    const FaceState state{backdrop.cacheKey(), at,
-                          light.isValid() ? std::clamp(m_alpha, 0, 255) : 0};
+    const FaceState state{backdrop.cacheKey(), at};
     if (!(state == m_faceState) || m_litFace.IsNull()) {
         m_faceState = state;
         m_litFace.Build(backdrop.copy(QRect(at, m_capBase.size())), m_capBase, m_lightMask,
-                        m_capTop, state.alpha);
+                        m_capTop);
     }
-    m_litFace.Draw(frame, at, light.isValid() ? light.rgb() : qRgb(0, 0, 0));
+    if (light.isValid()) {
+        m_litFace.Draw(frame, at, light.rgb(), m_alpha);
+    } else {
+        m_litFace.Draw(frame, at, qRgb(0, 0, 0), 0);
+    }
     return true;
 }
 

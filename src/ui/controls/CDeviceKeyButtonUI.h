@@ -102,7 +102,6 @@ private:
     struct FaceState {
         qint64 backdrop = 0;  // QImage::cacheKey; 0 after the cap's layers change
         QPoint at;
-        int alpha = 0;
         bool operator==(const FaceState&) const = default;
     };
     mutable FaceState m_faceState;

@@ -60,6 +60,9 @@ TEST_F(LitKeyFaceTest, DrawsWhatThePainterDrawsInAnyColour) {
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) backdrop.setPixel(x, y, qRgb(16 * x, 200 - 8 * y, 90));
     }
+    // One face for every case: a new alpha prepares it again.
+    LitKeyFace face;
+    face.Build(backdrop, m_base, m_mask, m_top);
     struct Case {
         QRgb colour;
         int alpha;
@@ -67,12 +70,10 @@ TEST_F(LitKeyFaceTest, DrawsWhatThePainterDrawsInAnyColour) {
     for (const Case& c : {Case{qRgb(255, 255, 255), 255}, Case{qRgb(255, 0, 0), 255},
                           Case{qRgb(0, 255, 0), 200}, Case{qRgb(0x20, 0xc0, 0xff), 128},
                           Case{qRgb(0, 0, 0), 255}, Case{qRgb(255, 255, 255), 0}}) {
-        LitKeyFace face;
-        face.Build(backdrop, m_base, m_mask, m_top, c.alpha);
         // Drawn into a larger frame, off its corner: the rest of the frame stays as it was.
         QImage frame(kSize + 4, kSize + 4, QImage::Format_RGB32);
         frame.fill(qRgb(1, 2, 3));
-        face.Draw(frame, QPoint(2, 3), c.colour);
+        face.Draw(frame, QPoint(2, 3), c.colour, c.alpha);
         const QImage expected = Painted(backdrop, c.colour, c.alpha);
         int worst = 0;
         for (int y = 0; y < frame.height(); ++y) {
@@ -97,17 +98,17 @@ TEST_F(LitKeyFaceTest, ClipsToTheFrame) {
     QImage backdrop(kSize, kSize, QImage::Format_RGB32);
     backdrop.fill(qRgb(10, 20, 30));
     LitKeyFace face;
-    face.Build(backdrop, m_base, m_mask, m_top, 255);
+    face.Build(backdrop, m_base, m_mask, m_top);
     QImage whole(kSize, kSize, QImage::Format_RGB32);
-    face.Draw(whole, QPoint(0, 0), qRgb(255, 0, 0));
+    face.Draw(whole, QPoint(0, 0), qRgb(255, 0, 0), 255);
 
     QImage frame(8, 8, QImage::Format_RGB32);
     frame.fill(qRgb(1, 2, 3));
-    face.Draw(frame, QPoint(-4, -4), qRgb(255, 0, 0));  // the face's middle over the frame
+    face.Draw(frame, QPoint(-4, -4), qRgb(255, 0, 0), 255);  // the face's middle over the frame
     EXPECT_EQ(frame, whole.copy(4, 4, 8, 8));
     const QImage before = frame.copy();
-    face.Draw(frame, QPoint(8, 0), qRgb(0, 255, 0));  // wholly outside
-    face.Draw(frame, QPoint(0, -kSize), qRgb(0, 255, 0));
+    face.Draw(frame, QPoint(8, 0), qRgb(0, 255, 0), 255);  // wholly outside
+    face.Draw(frame, QPoint(0, -kSize), qRgb(0, 255, 0), 255);
     EXPECT_EQ(frame, before);
 }
 
