@@ -16,8 +16,8 @@
 namespace vestra {
 namespace {
 
-LightInfoRecord Light(uint8_t mode, uint8_t speed) {
-    LightInfoRecord light{};
+profile::LightInfoRecord Light(uint8_t mode, uint8_t speed) {
+    profile::LightInfoRecord light{};
     light.mode = mode;
     light.brightness = 4;
     light.speed = speed;
@@ -31,7 +31,7 @@ void BM_GeneratorStep(benchmark::State& state) {
     KeyboardEffects effects(1);
     effects.SelectMode(mode);
     std::vector<KeyColour> keys(kKeyPositions);
-    const LightInfoRecord light = Light(mode, 4);
+    const profile::LightInfoRecord light = Light(mode, 4);
     uint64_t now = 0;
     for (auto _ : state) {
         if (now % 64 == 0)
@@ -54,7 +54,7 @@ public:
     explicit BenchHost(uint8_t mode, uint8_t speed) : m_light(Light(mode, speed)) {}
     bool IsChannelOpen() const override { return true; }
     bool IsLightingHeld() const override { return false; }
-    LightInfoRecord CurrentLightInfo() const override { return m_light; }
+    profile::LightInfoRecord CurrentLightInfo() const override { return m_light; }
     void OnFrameReady() override {
         // Runs on the lighting thread, so this is that thread's own CPU time.
         timespec now{};
@@ -67,7 +67,7 @@ public:
     std::atomic<long> m_frames{0};
 
 private:
-    LightInfoRecord m_light;
+    profile::LightInfoRecord m_light;
 };
 
 double ProcessCpuSeconds() {
@@ -91,7 +91,7 @@ void BM_LightingThreadCpu(benchmark::State& state) {
         GameEffect game;
         std::mutex effectLock;
         if (withOverlay) {
-            std::vector<LightListEntry> entries(kKeyPositions);
+            std::vector<profile::LightListEntry> entries(kKeyPositions);
             for (int i = 0; i < 10; ++i) {
                 entries[i * 10].mode = static_cast<uint8_t>(PerKeyEffect::Breathing);
                 entries[i * 10].present = 1;

@@ -58,7 +58,7 @@ void WriteRaw(const fs::path& path, std::string_view text) {
 
 void ExpectParsesIfPresent(const fs::path& path) {
     Json::Value document;
-    Check(JsonFile::Read(path, document) != JsonFile::ReadStatus::Invalid);
+    Check(profile::JsonFile::Read(path, document) != profile::JsonFile::ReadStatus::Invalid);
 }
 
 // Strict UTF-8: no overlong forms, surrogates or code points above U+10FFFF.
@@ -90,8 +90,8 @@ bool IsValidUtf8(std::string_view text) {
 // back with U+FFFD in its place. UTF-8 documents must come back unchanged.
 void RoundTrip(std::string_view text) {
     Json::Value first, second;
-    if (!JsonFile::Parse(text, first)) return;
-    Check(JsonFile::Parse(JsonFile::Styled(first), second));
+    if (!profile::JsonFile::Parse(text, first)) return;
+    Check(profile::JsonFile::Parse(profile::JsonFile::Styled(first), second));
     Check(first == second || !IsValidUtf8(text));
 }
 
@@ -101,22 +101,22 @@ void ProfileData(const fs::path& folder, std::string_view text) {
     WriteRaw(folder / "default.Json", text);
 
     WriteRaw(profile, text);
-    CKeyboardProfiledata keyboard;
+    profile::CKeyboardProfiledata keyboard;
     keyboard.SetDefaultPath(folder / "default.Json");
     keyboard.SetProfilePath(profile);
     keyboard.LoadEntry(profile);
-    const LightInfoRecord light = keyboard.GetLightInfo();
+    const profile::LightInfoRecord light = keyboard.GetLightInfo();
     keyboard.SetLightInfo(light);
     keyboard.GetAudioLightInfo();
     keyboard.GetLightList();
     keyboard.SetKeyList(keyboard.GetKeyList());
-    const KeyboardSystemSettings system = keyboard.GetSystemStages();
+    const profile::KeyboardSystemSettings system = keyboard.GetSystemStages();
     keyboard.SetSystemStages(system.repeat | system.repeatDelay << 16, system.pollingRate << 16,
                              system.winFlag << 16);
     const int group = keyboard.GetCustomGroupIndex();
     keyboard.SetCustomColors(keyboard.GetCustomColors(group, 8), group);
     keyboard.SetCustomColors(keyboard.GetCustomColors(light.customGroup, 8), light.customGroup);
-    Check(keyboard.SaveEntry() == JsonFile::WriteResult::Ok);
+    Check(keyboard.SaveEntry() == profile::JsonFile::WriteResult::Ok);
     ExpectParsesIfPresent(profile);
 
     WriteRaw(other, text);
@@ -126,27 +126,27 @@ void ProfileData(const fs::path& folder, std::string_view text) {
     ExpectParsesIfPresent(other);
 
     WriteRaw(profile, text);
-    CMouseProfiledata mouse;
+    profile::CMouseProfiledata mouse;
     mouse.SetDefaultPath(folder / "default.Json");
     mouse.SetProfilePath(profile);
     mouse.LoadEntry(profile);
     mouse.SetDpiStages(mouse.GetDpiStages());
     mouse.SetActiveStage(mouse.GetActiveStage());
-    const MouseSystemSettings mouseSystem = mouse.GetMouseSystemStages();
+    const profile::MouseSystemSettings mouseSystem = mouse.GetMouseSystemStages();
     mouse.SetMouseSystemStages(mouseSystem.doubleClickTime, mouseSystem.pointerPrecision,
                                mouseSystem.wheelScrollLines | mouseSystem.reportRate << 16);
     mouse.GetCorrectPresets();
-    const ProfessionalSettings professional = mouse.GetProfessional();
+    const profile::ProfessionalSettings professional = mouse.GetProfessional();
     mouse.SetProfessional(professional.lineCorrect, professional.waveCorrect);
     mouse.SaveEntry();
     ExpectParsesIfPresent(profile);
 
     WriteRaw(profile, text);
-    CHs6533Profiledata headset;
+    profile::CHs6533Profiledata headset;
     headset.SetDefaultPath(folder / "default.Json");
     headset.SetProfilePath(profile);
     headset.LoadEntry(profile);
-    const HeadsetSystemSettings audio = headset.GetSystemSetStages();
+    const profile::HeadsetSystemSettings audio = headset.GetSystemSetStages();
     headset.SetSystemSetStages(audio);
     // Both indexes come from the file.
     headset.GetEq(audio.eqType);
@@ -158,14 +158,14 @@ void ProfileData(const fs::path& folder, std::string_view text) {
 }
 
 void LightFiles(const fs::path& folder, std::string_view text) {
-    CBasicProfiledata data;
+    profile::CBasicProfiledata data;
     // The input as the light configuration, naming effects that may or may not exist.
     const fs::path config = folder / "kavro_light.config";
     WriteRaw(config, text);
     data.SetLightConfigPath(config);
     data.LoadLightConfig(config);
     for (uint8_t select = 0; select < 4; ++select) {
-        LightInfoRecord light{};
+        profile::LightInfoRecord light{};
         light.mode = select;
         data.SetLightInfo(light);
         data.GetCustomLightSteps();
@@ -174,7 +174,7 @@ void LightFiles(const fs::path& folder, std::string_view text) {
     WriteRaw(config, R"({"LightInfo": [[{"Guid": "effect"}]]})");
     WriteRaw(folder / "effect.light", text);
     data.LoadLightConfig(config);
-    data.SetLightInfo(LightInfoRecord{});
+    data.SetLightInfo(profile::LightInfoRecord{});
     data.GetCustomLightSteps();
 }
 
@@ -183,7 +183,7 @@ void ProfileListFile(const fs::path& folder, std::string_view text) {
     WriteRaw(data / "ProfileList.ini", text);
     WriteRaw(folder / "import.json", text);
     const auto instant = std::chrono::system_clock::time_point(std::chrono::hours(24 * 365 * 50));
-    ProfileList list(data, folder / "default.Json", [instant] { return instant; });
+    profile::ProfileList list(data, folder / "default.Json", [instant] { return instant; });
     list.Entries();
     list.SelectedIndex();
     for (int i = 0; i < list.ProfileCount() && i < 8; ++i) list.ProfilePathAt(i);
@@ -207,8 +207,8 @@ void ProfileListFile(const fs::path& folder, std::string_view text) {
 void MacroFiles(const fs::path& folder, std::string_view text) {
     // The input as the library.
     const fs::path libraryFolder = folder / "macros";
-    WriteRaw(libraryFolder / MacroLibrary::kLibraryFileName, text);
-    MacroLibrary library(libraryFolder);
+    WriteRaw(libraryFolder / profile::MacroLibrary::kLibraryFileName, text);
+    profile::MacroLibrary library(libraryFolder);
     library.Load();
     library.Names();
     for (int i = 0; i < library.Count() && i < 8; ++i) {
@@ -217,13 +217,13 @@ void MacroFiles(const fs::path& folder, std::string_view text) {
     }
     // The input as a macro file, read, saved back and imported.
     const fs::path macroFolder = folder / "macro";
-    WriteRaw(macroFolder / MacroLibrary::kLibraryFileName,
+    WriteRaw(macroFolder / profile::MacroLibrary::kLibraryFileName,
              R"({"MacroInfo": [{"MacroName": "m", "Guid": "m"}]})");
     WriteRaw(macroFolder / "m.mac", text);
     WriteRaw(folder / "import.mac", text);
-    MacroLibrary single(macroFolder);
+    profile::MacroLibrary single(macroFolder);
     single.Load();
-    const std::vector<MacroEvent> events = single.LoadEvents(0);
+    const std::vector<profile::MacroEvent> events = single.LoadEvents(0);
     single.SaveEvents(0, events);
     ExpectParsesIfPresent(macroFolder / "m.mac");
     single.Import(folder / "import.mac");
@@ -234,31 +234,31 @@ void MacroFiles(const fs::path& folder, std::string_view text) {
 void ShootFile(const fs::path& folder, std::string_view text) {
     const fs::path data = folder / "shoot";
     const fs::path factory = folder / "factory";
-    for (int gun = 0; gun < BulletPattern::kGunCount; ++gun) {
-        WriteRaw(data / BulletPattern::FileName(gun), text);
-        WriteRaw(factory / BulletPattern::FileName(gun), text);
+    for (int gun = 0; gun < profile::BulletPattern::kGunCount; ++gun) {
+        WriteRaw(data / profile::BulletPattern::FileName(gun), text);
+        WriteRaw(factory / profile::BulletPattern::FileName(gun), text);
     }
-    const fs::path file = data / BulletPattern::FileName(0);
-    for (int bullet = 0; bullet < BulletPattern::kBulletCount; bullet += 7) {
-        Bullet value = BulletPattern::LoadBullet(file, bullet);
+    const fs::path file = data / profile::BulletPattern::FileName(0);
+    for (int bullet = 0; bullet < profile::BulletPattern::kBulletCount; bullet += 7) {
+        profile::Bullet value = profile::BulletPattern::LoadBullet(file, bullet);
         value.x ^= 1;
-        BulletPattern::SaveBullet(file, bullet, value);
+        profile::BulletPattern::SaveBullet(file, bullet, value);
     }
     ExpectParsesIfPresent(file);
-    BuildShootImage(data);
-    BulletPattern::RestoreBroken(data, factory);
-    BulletPattern::Restore(data, factory, 1);
-    BuildShootImage(data);
+    model::BuildShootImage(data);
+    profile::BulletPattern::RestoreBroken(data, factory);
+    profile::BulletPattern::Restore(data, factory, 1);
+    model::BuildShootImage(data);
 }
 
 // The demo's state files: the simulated audio library and the emulator's memory.
 void DemoFiles(const fs::path& folder, std::string_view text) {
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    WriteRaw(DemoAudioState::File(), text);
+    WriteRaw(model::DemoAudioState::File(), text);
     audio::SimulatedAudioLibrary library;
-    DemoAudioState::Load(library);
-    Check(DemoAudioState::Save(library));
-    ExpectParsesIfPresent(DemoAudioState::File());
+    model::DemoAudioState::Load(library);
+    Check(model::DemoAudioState::Save(library));
+    ExpectParsesIfPresent(model::DemoAudioState::File());
 
     const fs::path state = folder / "emulator.json";
     WriteRaw(state, text);
@@ -269,12 +269,12 @@ void DemoFiles(const fs::path& folder, std::string_view text) {
 
 // The learned key slots of a keyboard.
 void SlotFile(const fs::path& folder, std::string_view text) {
-    const fs::path file = folder / kLearnedSlotsFile;
+    const fs::path file = folder / model::kLearnedSlotsFile;
     WriteRaw(file, text);
     std::vector<uint8_t> slots(170, 0xFF);
     for (size_t i = 0; i < slots.size(); i += 3) slots[i] = static_cast<uint8_t>(i);
-    RememberSlots(file, 104, slots, 0xFF);
-    RememberSlots(file, 104, slots, 0xFF);
+    model::RememberSlots(file, 104, slots, 0xFF);
+    model::RememberSlots(file, 104, slots, 0xFF);
     ExpectParsesIfPresent(file);
 }
 
@@ -282,7 +282,7 @@ void SlotFile(const fs::path& folder, std::string_view text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Nearly every input is a damaged file of some kind; the reports would drown the output.
-    BrokenFile::SetNotice([](const std::string&) {});
+    profile::BrokenFile::SetNotice([](const std::string&) {});
     return 0;
 }
 

@@ -135,7 +135,7 @@ constexpr const char* kMousePath = "emu:mouse#vid_320f&pid_2224&mi_01&col04";
 constexpr const char* kPadPath = "emu:pad#vid_320f&pid_1004&mi_01&col04";
 constexpr const char* kHeadsetPath = "emu:headset#vid_0c76&pid_1630&mi_03";
 
-void OpenCable(CHalvorinUSBDevice& device, const char* path) {
+void OpenCable(model::CHalvorinUSBDevice& device, const char* path) {
     if (!device.Channel().Attach(protocol::Link::Cable, path)) abort();
 }
 
@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         g_stream.Reset(data, size);
-        CHalvorinKeyboardDevice keyboard(g_backend);
+        model::CHalvorinKeyboardDevice keyboard(g_backend);
         OpenCable(keyboard, kKeyboardPath);
         keyboard.ReadKeyTables();
         keyboard.ReadSettingsFromDevice();
@@ -169,20 +169,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     {
         g_stream.Reset(data, size);
-        CHalvorinMouseDevice mouse(g_backend);
+        model::CHalvorinMouseDevice mouse(g_backend);
         OpenCable(mouse, kMousePath);
         mouse.ReadSettingsFromDevice();
         mouse.ReadPowerStatus();
     }
     {
         g_stream.Reset(data, size);
-        CHalvorinMousePadDevice pad(g_backend);
+        model::CHalvorinMousePadDevice pad(g_backend);
         OpenCable(pad, kPadPath);
         pad.ReadSettingsFromDevice();
     }
     {
         g_stream.Reset(data, size);
-        CHalvorinHS6533Device headset(g_backend);
+        model::CHalvorinHS6533Device headset(g_backend);
         OpenCable(headset, kHeadsetPath);
         headset.ReadSettingsFromDevice();
         headset.ReadPowerStatus();

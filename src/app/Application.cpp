@@ -187,7 +187,7 @@ int RunApplication(int argc, char** argv) {
         }
         if (!warning.empty()) std::cerr << "vestra: " << warning << "\n";
         auto simulated = std::make_unique<audio::SimulatedAudioLibrary>();
-        DemoAudioState::Load(*simulated);
+        model::DemoAudioState::Load(*simulated);
         demoAudio = simulated.get();
         audio = std::move(simulated);
     } else {
@@ -228,7 +228,7 @@ int RunApplication(int argc, char** argv) {
     if (demo) {
         std::string error;
         if (!demo->Finish(error)) std::cerr << "vestra: demo state not saved: " << error << "\n";
-        if (demoAudio && !DemoAudioState::Save(*demoAudio))
+        if (demoAudio && !model::DemoAudioState::Save(*demoAudio))
             std::cerr << "vestra: demo audio state not saved\n";
     }
     return code;

@@ -67,8 +67,8 @@ CMainWnd::CMainWnd(const ui::ResourceIndex& resources, hid::HidBackend& backend,
                    audio::AudioConfigLibrary* audio)
     : m_resources(resources), m_audio(audio) {
     setWindowTitle(Paths::kAppName);
-    DeviceManagerObserver& observer = *this;
-    m_manager = std::make_unique<DeviceManager>(
+    model::DeviceManagerObserver& observer = *this;
+    m_manager = std::make_unique<model::DeviceManager>(
         observer, backend, [this](hid::DeviceKind kind, hid::HidBackend& devices) {
             return MakeDevice(kind, devices);
         });
@@ -78,7 +78,7 @@ CMainWnd::CMainWnd(const ui::ResourceIndex& resources, hid::HidBackend& backend,
 
 CMainWnd::~CMainWnd() {
     // Waits for a notice being reported, which may still hold this window.
-    if (m_messages) BrokenFile::SetNotice(nullptr);
+    if (m_messages) profile::BrokenFile::SetNotice(nullptr);
     SkinNoticeHub::Instance().Unregister(this);
     m_manager->Stop();
     // Device workers may still be reporting: detach every page before the devices go, and the
@@ -89,13 +89,13 @@ CMainWnd::~CMainWnd() {
     m_manager.reset();
 }
 
-std::unique_ptr<CHalvorinUSBDevice> CMainWnd::MakeDevice(hid::DeviceKind kind,
-                                                         hid::HidBackend& backend) {
+std::unique_ptr<model::CHalvorinUSBDevice> CMainWnd::MakeDevice(hid::DeviceKind kind,
+                                                                hid::HidBackend& backend) {
     switch (kind) {
         case hid::DeviceKind::Keyboard:
-            return std::make_unique<CHalvorinKeyboardDevice>(backend);
+            return std::make_unique<model::CHalvorinKeyboardDevice>(backend);
         case hid::DeviceKind::Mouse: {
-            auto mouse = std::make_unique<CHalvorinMouseDevice>(backend);
+            auto mouse = std::make_unique<model::CHalvorinMouseDevice>(backend);
             if (const QScreen* screen = QGuiApplication::primaryScreen()) {
                 const QSize size = screen->size();
                 mouse->SetScreenSize(static_cast<uint16_t>(size.width()),
@@ -104,9 +104,9 @@ std::unique_ptr<CHalvorinUSBDevice> CMainWnd::MakeDevice(hid::DeviceKind kind,
             return mouse;
         }
         case hid::DeviceKind::MousePad:
-            return std::make_unique<CHalvorinMousePadDevice>(backend);
+            return std::make_unique<model::CHalvorinMousePadDevice>(backend);
         case hid::DeviceKind::Headset:
-            return std::make_unique<CHalvorinHS6533Device>(backend, m_audio);
+            return std::make_unique<model::CHalvorinHS6533Device>(backend, m_audio);
     }
     return nullptr;
 }
@@ -122,8 +122,8 @@ bool CMainWnd::Start() {
     m_strip->SetSelectedTabLeaving([this] { CloseChildWindows(); });
     m_lighting = std::make_unique<WindowLighting>(
         *this, *m_manager, *m_strip, [this] { return Context(); }, [this] { return m_dpi; });
-    m_lighting->LoadStyles(Paths::DataFolder() / AudioStyles::kFileName,
-                           Paths::ShippedFolder("DefaultData") / AudioStyles::kFileName);
+    m_lighting->LoadStyles(Paths::DataFolder() / profile::AudioStyles::kFileName,
+                           Paths::ShippedFolder("DefaultData") / profile::AudioStyles::kFileName);
     m_strip->SetSyncOffered([this](bool offered) { m_lighting->SetSyncOffered(offered); });
     connect(m_strip, &DeviceStrip::LinkStateChanged, this, [this](int index, bool shown) {
         if (shown) {
@@ -143,7 +143,7 @@ bool CMainWnd::Start() {
 
     // Damaged data files are found by whichever thread reads them, device workers included.
     m_messages = new MessageQueue(Context(), this);
-    BrokenFile::SetNotice([this](const std::string& text) {
+    profile::BrokenFile::SetNotice([this](const std::string& text) {
         QMetaObject::invokeMethod(
             this,
             [this, detail = QString::fromStdString(text)] {
@@ -155,7 +155,7 @@ bool CMainWnd::Start() {
     // "windowinit": language, the pages every window has, the device threads.
     SwitchLanguage(InitialLanguage(m_languages->List(), m_languages->Store(), QLocale::system()));
     m_manager->CreateInitialDevices();
-    for (CHalvorinUSBDevice* device : m_manager->Devices()) BuildDeviceUi(*device);
+    for (model::CHalvorinUSBDevice* device : m_manager->Devices()) BuildDeviceUi(*device);
     m_strip->UpdateNoDeviceNotice();
     ShowLightOwnerText();
     m_manager->SetEventsQueuedCallback([this] {
@@ -169,7 +169,7 @@ bool CMainWnd::Start() {
     return true;
 }
 
-void CMainWnd::BuildDeviceUi(CHalvorinUSBDevice& device) {
+void CMainWnd::BuildDeviceUi(model::CHalvorinUSBDevice& device) {
     if (m_strip->IndexOf(device) >= 0) return;
     const DeviceStrip::Entry* entry = m_strip->CreateDeviceUi(device);
     if (!entry) return;
@@ -207,7 +207,7 @@ void CMainWnd::OnFirstPassDone() {
     emit FirstPassDone();
 }
 
-void CMainWnd::OnDeviceAdded(CHalvorinUSBDevice& device) {
+void CMainWnd::OnDeviceAdded(model::CHalvorinUSBDevice& device) {
     switch (device.Kind()) {
         case hid::DeviceKind::Keyboard:
             DebugLog::Write("添加一个键盘设备");
@@ -225,33 +225,33 @@ void CMainWnd::OnDeviceAdded(CHalvorinUSBDevice& device) {
     BuildDeviceUi(device);
 }
 
-void CMainWnd::OnDeviceAttached(CHalvorinUSBDevice& device, protocol::Link /*link*/) {
+void CMainWnd::OnDeviceAttached(model::CHalvorinUSBDevice& device, protocol::Link /*link*/) {
     const int index = m_strip->IndexOf(device);
     if (index < 0) return;
     m_strip->At(index).tab->StartConnect();
     if (m_firstPassDone) RestoreAndRaise();
 }
 
-void CMainWnd::OnDeviceRemoved(CHalvorinUSBDevice& device) {
+void CMainWnd::OnDeviceRemoved(model::CHalvorinUSBDevice& device) {
     if (device.Kind() == hid::DeviceKind::Mouse) DebugLog::Write("鼠标设备丢失");
     if (device.Kind() == hid::DeviceKind::Keyboard) DebugLog::Write("键盘设备丢失");
 }
 
-void CMainWnd::OnLinkChanged(CHalvorinUSBDevice& device, protocol::Link link) {
+void CMainWnd::OnLinkChanged(model::CHalvorinUSBDevice& device, protocol::Link link) {
     const int index = m_strip->IndexOf(device);
     if (index < 0) return;
     if (link == protocol::Link::Receiver) {
-        m_strip->At(index).tab->StartLinkPoll(DeviceManager::kLinkPollMs);
+        m_strip->At(index).tab->StartLinkPoll(model::DeviceManager::kLinkPollMs);
     } else {
         m_strip->At(index).tab->StartConnect();
     }
 }
 
-void CMainWnd::OnShowTab(CHalvorinUSBDevice& device) {
+void CMainWnd::OnShowTab(model::CHalvorinUSBDevice& device) {
     m_strip->ShowTab(m_strip->IndexOf(device), true, m_strip->VisibleCount() == 0);
 }
 
-void CMainWnd::OnHideTab(CHalvorinUSBDevice& device) {
+void CMainWnd::OnHideTab(model::CHalvorinUSBDevice& device) {
     m_strip->HideTab(m_strip->IndexOf(device));
 }
 
@@ -328,13 +328,13 @@ void CMainWnd::showEvent(QShowEvent* event) {
     ui::WindowBase::showEvent(event);
     if (!m_shownOnce) DebugLog::Write("main window shown");
     m_shownOnce = true;
-    for (CHalvorinUSBDevice* device : m_manager->Devices()) device->SetPictureShown(true);
+    for (model::CHalvorinUSBDevice* device : m_manager->Devices()) device->SetPictureShown(true);
 }
 
 void CMainWnd::hideEvent(QHideEvent* event) {
     ui::WindowBase::hideEvent(event);
     // In the tray nobody sees the pictures: their effects wait.
-    for (CHalvorinUSBDevice* device : m_manager->Devices()) device->SetPictureShown(false);
+    for (model::CHalvorinUSBDevice* device : m_manager->Devices()) device->SetPictureShown(false);
 }
 
 void CMainWnd::changeEvent(QEvent* event) {
@@ -355,7 +355,7 @@ void CMainWnd::leaveEvent(QEvent* event) {
 }
 
 void CMainWnd::TellWindowActive(bool active) {
-    for (CHalvorinUSBDevice* device : m_manager->Devices()) {
+    for (model::CHalvorinUSBDevice* device : m_manager->Devices()) {
         if (device->Kind() != hid::DeviceKind::Headset) device->SetWindowActive(active);
     }
 }
@@ -365,7 +365,7 @@ void CMainWnd::SwitchLanguage(int index) {
     m_languages->ApplyTo(this);
     ShowLightOwnerText();
     // Texts the pages make from device state (mode names, key functions) follow the language.
-    for (CHalvorinUSBDevice* device : m_manager->Devices()) device->RefreshPanels();
+    for (model::CHalvorinUSBDevice* device : m_manager->Devices()) device->RefreshPanels();
 }
 
 void CMainWnd::ShowLightOwnerText() {
@@ -381,7 +381,8 @@ void CMainWnd::ShowLightOwnerText() {
 void CMainWnd::SetLightOwner(bool owner) {
     m_lightOwner = owner;
     ShowLightOwnerText();
-    for (CHalvorinUSBDevice* device : m_manager->Devices()) device->SetHostLightControl(owner);
+    for (model::CHalvorinUSBDevice* device : m_manager->Devices())
+        device->SetHostLightControl(owner);
     emit LightOwnerChanged(owner);
 }
 
@@ -439,7 +440,7 @@ void CMainWnd::Notify(const ui::Notification& notification) {
     if (type == NotifyType::SelectChanged || type == NotifyType::ValueChanged ||
         type == NotifyType::KillFocus || type == NotifyType::ItemSelect ||
         type == NotifyType::Click) {
-        if (CHalvorinUSBDevice* device = m_strip->CurrentDevice())
+        if (model::CHalvorinUSBDevice* device = m_strip->CurrentDevice())
             RouteDeviceSetting(*device, notification);
     }
     // The current device's panels: the window's own timers are not theirs.
@@ -490,8 +491,9 @@ void CMainWnd::OnSelectChanged(const ui::Notification& notification, const QStri
         if (index >= 0) m_strip->OnTabSelected(m_strip->At(index).tab);
         return;
     }
-    if (const std::optional<FunctionPage> page = FunctionPageOfTab(name)) {
-        if (CHalvorinUSBDevice* device = m_strip->CurrentDevice()) device->ShowFunctionPage(*page);
+    if (const std::optional<model::FunctionPage> page = FunctionPageOfTab(name)) {
+        if (model::CHalvorinUSBDevice* device = m_strip->CurrentDevice())
+            device->ShowFunctionPage(*page);
         return;
     }
 }

@@ -29,7 +29,9 @@ class LanguageSwitch;
 class WindowLighting;
 class MessageQueue;
 
-class CMainWnd : public ui::WindowBase, private DeviceManagerObserver, private SkinNoticeReceiver {
+class CMainWnd : public ui::WindowBase,
+                 private model::DeviceManagerObserver,
+                 private SkinNoticeReceiver {
     Q_OBJECT
 public:
     static constexpr int kDpiNormal = 96;
@@ -50,7 +52,7 @@ public:
     // The first discovery pass does not show the window (it starts in the tray).
     void SetStartInTray(bool inTray) { m_startInTray = inTray; }
 
-    DeviceManager& Manager() { return *m_manager; }
+    model::DeviceManager& Manager() { return *m_manager; }
     DeviceStrip& Strip() { return *m_strip; }
     WindowLighting& Lighting() { return *m_lighting; }
     LanguageSwitch& Languages() { return *m_languages; }
@@ -89,15 +91,16 @@ protected:
 private:
     // DeviceManagerObserver, on this thread.
     void OnFirstPassDone() override;
-    void OnDeviceAdded(CHalvorinUSBDevice& device) override;
-    void OnDeviceAttached(CHalvorinUSBDevice& device, protocol::Link link) override;
-    void OnDeviceRemoved(CHalvorinUSBDevice& device) override;
-    void OnLinkChanged(CHalvorinUSBDevice& device, protocol::Link link) override;
-    void OnShowTab(CHalvorinUSBDevice& device) override;
-    void OnHideTab(CHalvorinUSBDevice& device) override;
+    void OnDeviceAdded(model::CHalvorinUSBDevice& device) override;
+    void OnDeviceAttached(model::CHalvorinUSBDevice& device, protocol::Link link) override;
+    void OnDeviceRemoved(model::CHalvorinUSBDevice& device) override;
+    void OnLinkChanged(model::CHalvorinUSBDevice& device, protocol::Link link) override;
+    void OnShowTab(model::CHalvorinUSBDevice& device) override;
+    void OnHideTab(model::CHalvorinUSBDevice& device) override;
 
-    std::unique_ptr<CHalvorinUSBDevice> MakeDevice(hid::DeviceKind kind, hid::HidBackend& backend);
-    void BuildDeviceUi(CHalvorinUSBDevice& device);
+    std::unique_ptr<model::CHalvorinUSBDevice> MakeDevice(hid::DeviceKind kind,
+                                                          hid::HidBackend& backend);
+    void BuildDeviceUi(model::CHalvorinUSBDevice& device);
 
     void OnClick(const ui::Notification& notification, const QString& name);
     void OnSelectChanged(const ui::Notification& notification, const QString& name);
@@ -117,7 +120,7 @@ private:
 
     const ui::ResourceIndex& m_resources;
     audio::AudioConfigLibrary* m_audio;
-    std::unique_ptr<DeviceManager> m_manager;
+    std::unique_ptr<model::DeviceManager> m_manager;
     DeviceStrip* m_strip = nullptr;
     std::unique_ptr<WindowLighting> m_lighting;
     std::unique_ptr<LanguageSwitch> m_languages;

@@ -34,11 +34,11 @@ std::optional<bus::CommandReply> CommandLink::RunCommand(const std::vector<std::
                              std::move(output.trace)};
 }
 
-CHalvorinUSBDevice* CommandLink::OpenDevice(const cli::SelectedDevice& selected) {
+model::CHalvorinUSBDevice* CommandLink::OpenDevice(const cli::SelectedDevice& selected) {
     const protocol::Link link =
         selected.receiver ? protocol::Link::Receiver : protocol::Link::Cable;
-    DeviceManager& manager = m_window.Manager();
-    for (CHalvorinUSBDevice* device : manager.Devices()) {
+    model::DeviceManager& manager = m_window.Manager();
+    for (model::CHalvorinUSBDevice* device : manager.Devices()) {
         if (device->Kind() == selected.kind && device->Channel().IsOpen() &&
             manager.LinkOf(*device) == link) {
             return device;
@@ -52,7 +52,7 @@ bool CommandLink::IsLightOwner() const {
 }
 
 void CommandLink::RefreshDevices() {
-    for (CHalvorinUSBDevice* device : m_window.Manager().Devices()) {
+    for (model::CHalvorinUSBDevice* device : m_window.Manager().Devices()) {
         device->RefreshPanels();
     }
 }

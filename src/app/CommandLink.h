@@ -36,7 +36,7 @@ public:
 
 private:
     // cli::RunningProgram.
-    CHalvorinUSBDevice* OpenDevice(const cli::SelectedDevice& selected) override;
+    model::CHalvorinUSBDevice* OpenDevice(const cli::SelectedDevice& selected) override;
     bool IsLightOwner() const override;
     void RefreshDevices() override;
 

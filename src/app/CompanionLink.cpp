@@ -96,28 +96,29 @@ void CompanionLink::OnGameEvent(bus::GameEventKind event) {
             shown = GameEvent::Death;
             break;
     }
-    for (CHalvorinUSBDevice* device : m_window.Manager().Devices()) {
-        if (CHalvorinKeyboardDevice* keyboard = device->AsKeyboard())
+    for (model::CHalvorinUSBDevice* device : m_window.Manager().Devices()) {
+        if (model::CHalvorinKeyboardDevice* keyboard = device->AsKeyboard())
             keyboard->ShowGameEvent(shown);
     }
     m_gameEventEnd.start(kGameEventMs);
 }
 
 void CompanionLink::EndGameEvent() {
-    for (CHalvorinUSBDevice* device : m_window.Manager().Devices()) {
-        if (CHalvorinKeyboardDevice* keyboard = device->AsKeyboard()) keyboard->EndGameEvent();
+    for (model::CHalvorinUSBDevice* device : m_window.Manager().Devices()) {
+        if (model::CHalvorinKeyboardDevice* keyboard = device->AsKeyboard())
+            keyboard->EndGameEvent();
     }
 }
 
 void CompanionLink::OnSuspending() {
     // Tells the keyboards nothing: a keyboard takes its own lighting back by itself.
-    for (CHalvorinUSBDevice* device : m_window.Manager().Devices())
+    for (model::CHalvorinUSBDevice* device : m_window.Manager().Devices())
         device->SetHostLightControl(false);
 }
 
 void CompanionLink::OnResumed() {
     const bool owner = m_window.IsLightOwner();
-    for (CHalvorinUSBDevice* device : m_window.Manager().Devices())
+    for (model::CHalvorinUSBDevice* device : m_window.Manager().Devices())
         device->SetHostLightControl(owner);
 }
 
@@ -169,7 +170,7 @@ void CompanionLink::OnCaptureState(audio::CaptureState state) {
 
 void CompanionLink::UpdateCapture() {
     bool audioMode = false;
-    for (CHalvorinUSBDevice* device : m_window.Manager().Devices()) {
+    for (model::CHalvorinUSBDevice* device : m_window.Manager().Devices()) {
         // Only the keyboard draws the audio modes; on the other kinds the index means another mode.
         audioMode = audioMode || (device->Kind() == hid::DeviceKind::Keyboard &&
                                   device->LightInfo().mode == kAudioLightMode);
@@ -187,11 +188,13 @@ void CompanionLink::UpdateCapture() {
 
 // Only the keyboard takes audio; the other devices ignore it.
 void CompanionLink::FeedLevels(std::span<const int32_t> levels) {
-    for (CHalvorinUSBDevice* device : m_window.Manager().Devices()) device->FeedAudioLevels(levels);
+    for (model::CHalvorinUSBDevice* device : m_window.Manager().Devices())
+        device->FeedAudioLevels(levels);
 }
 
 void CompanionLink::FeedBands(std::span<const int32_t> bands) {
-    for (CHalvorinUSBDevice* device : m_window.Manager().Devices()) device->FeedAudioBands(bands);
+    for (model::CHalvorinUSBDevice* device : m_window.Manager().Devices())
+        device->FeedAudioBands(bands);
 }
 
 }  // namespace vestra::app

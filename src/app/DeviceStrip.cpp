@@ -19,7 +19,7 @@
 namespace vestra::app {
 namespace {
 
-const hid::DeviceKindRow* RowOf(const CHalvorinUSBDevice& device) {
+const hid::DeviceKindRow* RowOf(const model::CHalvorinUSBDevice& device) {
     for (const hid::DeviceKindRow& row : hid::DeviceKinds()) {
         if (hid::KindOf(row.productCode) == device.Kind()) return &row;
     }
@@ -48,7 +48,7 @@ bool DeviceStrip::Bind() {
     return true;
 }
 
-DeviceStrip::Entry* DeviceStrip::CreateDeviceUi(CHalvorinUSBDevice& device) {
+DeviceStrip::Entry* DeviceStrip::CreateDeviceUi(model::CHalvorinUSBDevice& device) {
     const hid::DeviceKindRow* row = RowOf(device);
     if (!row || !m_pages) return nullptr;
 
@@ -161,7 +161,7 @@ void DeviceStrip::SelectNeighbour(int step) {
     }
 }
 
-int DeviceStrip::IndexOf(const CHalvorinUSBDevice& device) const {
+int DeviceStrip::IndexOf(const model::CHalvorinUSBDevice& device) const {
     for (int i = 0; i < Count(); ++i) {
         if (m_entries[i].device == &device) return i;
     }
@@ -203,7 +203,7 @@ int DeviceStrip::CurrentIndex() const {
     return -1;
 }
 
-CHalvorinUSBDevice* DeviceStrip::CurrentDevice() const {
+model::CHalvorinUSBDevice* DeviceStrip::CurrentDevice() const {
     const int index = CurrentIndex();
     return index >= 0 ? m_entries[index].device : nullptr;
 }

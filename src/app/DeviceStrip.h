@@ -13,7 +13,7 @@ class QButtonGroup;
 class QStackedWidget;
 class QWidget;
 
-namespace vestra {
+namespace vestra::model {
 class CHalvorinUSBDevice;
 }
 
@@ -34,7 +34,7 @@ class DeviceStrip : public QObject {
     Q_OBJECT
 public:
     struct Entry {
-        CHalvorinUSBDevice* device = nullptr;
+        model::CHalvorinUSBDevice* device = nullptr;
         CDeviceOptionUI* tab = nullptr;
         CMpDevicePowerUI* power = nullptr;
         DevicePage* page = nullptr;
@@ -48,7 +48,7 @@ public:
 
     // Builds the power display, tab and page of a device (the tab starts hidden); null when
     // one of the three layouts cannot be built.
-    Entry* CreateDeviceUi(CHalvorinUSBDevice& device);
+    Entry* CreateDeviceUi(model::CHalvorinUSBDevice& device);
 
     void ShowTab(int index, bool visible, bool select);
     void HideTab(int index);
@@ -59,7 +59,7 @@ public:
 
     int Count() const { return static_cast<int>(m_entries.size()); }
     const Entry& At(int index) const { return m_entries[index]; }
-    int IndexOf(const CHalvorinUSBDevice& device) const;
+    int IndexOf(const model::CHalvorinUSBDevice& device) const;
     int IndexOf(const CDeviceOptionUI* tab) const;
     // The shown tab of a device of this kind; -1 when none is shown.
     int ShownIndexOf(hid::DeviceKind kind) const;
@@ -67,7 +67,7 @@ public:
     int IndexOfTabHolding(const QWidget* widget) const;
     int VisibleCount() const;
     // The device of the first tab that is visible and selected; null when there is none.
-    CHalvorinUSBDevice* CurrentDevice() const;
+    model::CHalvorinUSBDevice* CurrentDevice() const;
     int CurrentIndex() const;
 
     // Hides "No_device_Link" when a tab is visible, shows it otherwise.

@@ -28,7 +28,8 @@ Indexed Split(const QString& name) {
     return {split->prefix, split->index};
 }
 
-bool RouteMouse(CHalvorinMouseDevice& mouse, const ui::Notification& n, const QString& name) {
+bool RouteMouse(model::CHalvorinMouseDevice& mouse, const ui::Notification& n,
+                const QString& name) {
     const Indexed indexed = Split(name);
     const bool checked = n.wParam != 0;
     if (n.type == ui::NotifyType::SelectChanged) {
@@ -39,7 +40,7 @@ bool RouteMouse(CHalvorinMouseDevice& mouse, const ui::Notification& n, const QS
         } else if (indexed.prefix == "polling_rate_option_" && checked) {
             mouse.SetPollingIndex(indexed.index);
         } else if (name == "pointer_precision_check" || name == "scrolls_page_check") {
-            MouseSystemSettings pointer = mouse.PointerSettings();
+            profile::MouseSystemSettings pointer = mouse.PointerSettings();
             (name == "pointer_precision_check" ? pointer.pointerPrecision : pointer.scrollPage) =
                 checked;
             mouse.SetPointerSettings(pointer);
@@ -49,11 +50,11 @@ bool RouteMouse(CHalvorinMouseDevice& mouse, const ui::Notification& n, const QS
     } else if (n.type == ui::NotifyType::ValueChanged) {
         const auto value = static_cast<uint16_t>(n.wParam);
         if (indexed.prefix == "DPI_slider_") {
-            const std::string text = std::to_string(SliderToDpi(static_cast<int>(n.wParam)));
-            mouse.SetStageDpi(indexed.index, ParseStageEdit(text, mouse.Scale()));
+            const std::string text = std::to_string(model::SliderToDpi(static_cast<int>(n.wParam)));
+            mouse.SetStageDpi(indexed.index, model::ParseStageEdit(text, mouse.Scale()));
         } else if (name == "pointer_speed_slider" || name == "scroll_speed_slider" ||
                    name == "double_click_slider") {
-            MouseSystemSettings pointer = mouse.PointerSettings();
+            profile::MouseSystemSettings pointer = mouse.PointerSettings();
             (name == "pointer_speed_slider"  ? pointer.mouseSpeed
              : name == "scroll_speed_slider" ? pointer.wheelScrollLines
                                              : pointer.doubleClickTime) = value;
@@ -65,7 +66,8 @@ bool RouteMouse(CHalvorinMouseDevice& mouse, const ui::Notification& n, const QS
         auto* edit = qobject_cast<QLineEdit*>(n.sender);
         if (!edit || (indexed.prefix != "DPI_edit_" && indexed.prefix != "kavro_DPI_edit_"))
             return false;
-        mouse.SetStageDpi(indexed.index, ParseStageEdit(edit->text().toStdString(), mouse.Scale()));
+        mouse.SetStageDpi(indexed.index,
+                          model::ParseStageEdit(edit->text().toStdString(), mouse.Scale()));
     } else if (n.type == ui::NotifyType::ItemSelect && name == "sencer_height_comboselect") {
         mouse.SetSensorHeight(static_cast<int>(n.wParam));
     } else {
@@ -76,9 +78,9 @@ bool RouteMouse(CHalvorinMouseDevice& mouse, const ui::Notification& n, const QS
     return true;
 }
 
-bool RouteKeyboard(CHalvorinKeyboardDevice& keyboard, const ui::Notification& n,
+bool RouteKeyboard(model::CHalvorinKeyboardDevice& keyboard, const ui::Notification& n,
                    const QString& name) {
-    KeyboardSystemSettings system = keyboard.SystemSettings();
+    profile::KeyboardSystemSettings system = keyboard.SystemSettings();
     const Indexed indexed = Split(name);
     const bool checked = n.wParam != 0;
     if (n.type == ui::NotifyType::SelectChanged) {
@@ -97,10 +99,10 @@ bool RouteKeyboard(CHalvorinKeyboardDevice& keyboard, const ui::Notification& n,
         system.repeat = static_cast<uint16_t>(n.wParam);
     } else if (n.type == ui::NotifyType::Click && name == "reset_repeat_btn") {
         // Back to the factory profile's repeat rate and delay.
-        CKeyboardProfiledata factory;
+        profile::CKeyboardProfiledata factory;
         factory.SetDefaultPath(keyboard.DefaultProfilePath());
         factory.LoadEntry(keyboard.DefaultProfilePath());
-        const KeyboardSystemSettings defaults = factory.GetSystemStages();
+        const profile::KeyboardSystemSettings defaults = factory.GetSystemStages();
         system.repeat = defaults.repeat;
         system.repeatDelay = defaults.repeatDelay;
     } else {
@@ -116,13 +118,13 @@ bool RouteKeyboard(CHalvorinKeyboardDevice& keyboard, const ui::Notification& n,
 
 }  // namespace
 
-bool RouteDeviceSetting(CHalvorinUSBDevice& device, const ui::Notification& notification) {
+bool RouteDeviceSetting(model::CHalvorinUSBDevice& device, const ui::Notification& notification) {
     const QString name = notification.sender ? notification.sender->objectName() : QString();
     if (name.isEmpty()) return false;
-    if (CHalvorinMouseDevice* mouse = device.AsMouse()) {
+    if (model::CHalvorinMouseDevice* mouse = device.AsMouse()) {
         return RouteMouse(*mouse, notification, name);
     }
-    if (CHalvorinKeyboardDevice* keyboard = device.AsKeyboard()) {
+    if (model::CHalvorinKeyboardDevice* keyboard = device.AsKeyboard()) {
         return RouteKeyboard(*keyboard, notification, name);
     }
     return false;

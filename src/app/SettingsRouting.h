@@ -3,7 +3,7 @@
 // pointer values, keyboard flags and key repeat.
 #pragma once
 
-namespace vestra {
+namespace vestra::model {
 class CHalvorinUSBDevice;
 }
 namespace vestra::ui {
@@ -15,6 +15,6 @@ namespace vestra::app {
 // Applies a notification from a settings control to the current device (stored in its profile,
 // then written to the device); false when the notification is not one of these controls or the
 // device is not of the kind the control belongs to.
-bool RouteDeviceSetting(CHalvorinUSBDevice& device, const ui::Notification& notification);
+bool RouteDeviceSetting(model::CHalvorinUSBDevice& device, const ui::Notification& notification);
 
 }  // namespace vestra::app

@@ -17,8 +17,8 @@ constexpr int kBesideRightInset = 30;
 constexpr int kBesideTopOffset = 60;
 
 // The firmware version of the connected device of a kind: its cable interface's release number.
-int FirmwareVersion(DeviceManager& manager, hid::DeviceKind kind) {
-    for (CHalvorinUSBDevice* device : manager.Devices()) {
+int FirmwareVersion(model::DeviceManager& manager, hid::DeviceKind kind) {
+    for (model::CHalvorinUSBDevice* device : manager.Devices()) {
         if (device->Kind() != kind || !device->Channel().IsOpen()) continue;
         hid::HidInterface& handle = device->Channel().WiredHandle();
         if (handle.IsOpen()) return handle.VersionNumber();

@@ -18,7 +18,7 @@
 
 namespace vestra::app {
 
-WindowLighting::WindowLighting(QWidget& owner, DeviceManager& manager, DeviceStrip& strip,
+WindowLighting::WindowLighting(QWidget& owner, model::DeviceManager& manager, DeviceStrip& strip,
                                std::function<WindowContext()> context, std::function<int()> dpi)
     : m_owner(owner),
       m_manager(manager),
@@ -30,11 +30,11 @@ void WindowLighting::LoadStyles(const std::filesystem::path& file,
                                 const std::filesystem::path& shipped) {
     m_stylesFile = file;
     m_stylesShipped = shipped;
-    m_styles = AudioStyles::Load(file, shipped);
+    m_styles = profile::AudioStyles::Load(file, shipped);
 }
 
 void WindowLighting::AnnounceStyle() {
-    const AudioStyle& style = m_styles.Selected();
+    const profile::AudioStyle& style = m_styles.Selected();
     emit AudioStyleColour(style.red, style.green, style.blue);
 }
 
@@ -68,7 +68,7 @@ void WindowLighting::SetSyncOffered(bool offered) {
             light->SetSyncOffered(offered);
     }
     if (!offered) {
-        for (CHalvorinUSBDevice* device : m_manager.Devices())
+        for (model::CHalvorinUSBDevice* device : m_manager.Devices())
             m_manager.SetSyncMember(*device, false);
     }
 }
@@ -112,20 +112,20 @@ void WindowLighting::StartSameMode() {
 }
 
 void WindowLighting::EditStyles() {
-    const std::optional<AudioStyles> edited =
+    const std::optional<profile::AudioStyles> edited =
         MusicWnd::Edit(m_context(), &m_owner, m_dpi(), m_styles);
     if (!edited) return;
     m_styles = *edited;
     if (!m_styles.Save(m_stylesFile)) DebugLog::Write("AudioFile.json not written");
-    m_styles = AudioStyles::Load(m_stylesFile, m_stylesShipped);
+    m_styles = profile::AudioStyles::Load(m_stylesFile, m_stylesShipped);
     AnnounceStyle();
 }
 
 void WindowLighting::PickStageColour(int stage) {
-    CHalvorinUSBDevice* device = m_strip.CurrentDevice();
-    CHalvorinMouseDevice* mouse = device ? device->AsMouse() : nullptr;
+    model::CHalvorinUSBDevice* device = m_strip.CurrentDevice();
+    model::CHalvorinMouseDevice* mouse = device ? device->AsMouse() : nullptr;
     if (!mouse || stage < 0 || stage >= static_cast<int>(mouse->Stages().size())) return;
-    const DpiStage old = mouse->Stages()[stage];
+    const profile::DpiStage old = mouse->Stages()[stage];
     const uint32_t start =
         0xFF000000u | uint32_t{old.colorRed} << 16 | uint32_t{old.colorGreen} << 8 | old.colorBlue;
     const std::optional<PickedColour> picked = CColorSelectWnd::Pick(

@@ -11,7 +11,7 @@
 #include "app/windows/WindowContext.h"
 #include "profile/AudioStyles.h"
 
-namespace vestra {
+namespace vestra::model {
 class DeviceManager;
 }
 namespace vestra::ui {
@@ -26,12 +26,12 @@ class WindowLighting : public QObject {
     Q_OBJECT
 public:
     // The manager and strip must outlive this; context and dpi are asked at each use.
-    WindowLighting(QWidget& owner, DeviceManager& manager, DeviceStrip& strip,
+    WindowLighting(QWidget& owner, model::DeviceManager& manager, DeviceStrip& strip,
                    std::function<WindowContext()> context, std::function<int()> dpi);
 
     // Reads the styles: the per-user file, or the shipped copy (see AudioStyles::Load).
     void LoadStyles(const std::filesystem::path& file, const std::filesystem::path& shipped);
-    const AudioStyles& Styles() const { return m_styles; }
+    const profile::AudioStyles& Styles() const { return m_styles; }
 
     // Takes the window's notifications that are its own; true when it did.
     bool Notify(const ui::Notification& notification);
@@ -55,11 +55,11 @@ private:
     void PickStageColour(int stage);
 
     QWidget& m_owner;
-    DeviceManager& m_manager;
+    model::DeviceManager& m_manager;
     DeviceStrip& m_strip;
     std::function<WindowContext()> m_context;
     std::function<int()> m_dpi;
-    AudioStyles m_styles;
+    profile::AudioStyles m_styles;
     std::filesystem::path m_stylesFile;
     std::filesystem::path m_stylesShipped;
 };

@@ -29,7 +29,7 @@ std::optional<SelectedDevice> SelectDeviceOf(const CliContext& context, std::str
 }
 
 bool OpenDeviceObject(const CliContext& context, const SelectedDevice& selected,
-                      CHalvorinUSBDevice& device) {
+                      model::CHalvorinUSBDevice& device) {
     hid::InterfaceEntry identity = selected.entry;
     if (selected.receiver && identity.hasPartner) {
         identity = hid::SupportedInterfaces()[identity.partnerIndex];
@@ -38,9 +38,10 @@ bool OpenDeviceObject(const CliContext& context, const SelectedDevice& selected,
     return OpenChannel(context, selected, device.Channel());
 }
 
-CHalvorinUSBDevice* ProgramDevice(const CliContext& context, const SelectedDevice& selected) {
+model::CHalvorinUSBDevice* ProgramDevice(const CliContext& context,
+                                         const SelectedDevice& selected) {
     if (!context.program) return nullptr;
-    CHalvorinUSBDevice* device = context.program->OpenDevice(selected);
+    model::CHalvorinUSBDevice* device = context.program->OpenDevice(selected);
     if (!device) {
         context.PrintError("vestra has not opened the " + DeviceTitle(selected) +
                            " (yet); try again in a moment");
@@ -51,13 +52,13 @@ CHalvorinUSBDevice* ProgramDevice(const CliContext& context, const SelectedDevic
 protocol::DeviceChannel* CommandChannel(const CliContext& context, const SelectedDevice& selected,
                                         protocol::DeviceChannel& own) {
     if (context.program) {
-        CHalvorinUSBDevice* device = ProgramDevice(context, selected);
+        model::CHalvorinUSBDevice* device = ProgramDevice(context, selected);
         return device ? &device->Channel() : nullptr;
     }
     return OpenChannel(context, selected, own) ? &own : nullptr;
 }
 
-bool ReportSaved(const CliContext& context, const CHalvorinUSBDevice& device,
+bool ReportSaved(const CliContext& context, const model::CHalvorinUSBDevice& device,
                  hid::DeviceKind kind) {
     if (device.ProfileSaveFailure().empty()) return true;
     context.PrintError("the profile could not be saved (" + device.ProfileSaveFailure() +

@@ -22,12 +22,12 @@ std::optional<SelectedDevice> SelectDeviceOf(const CliContext& context, std::str
 // Gives the device object its identity and opens its channel. The device is known by its
 // cable entry, also when it is reached through its receiver. Prints the error when it fails.
 bool OpenDeviceObject(const CliContext& context, const SelectedDevice& selected,
-                      CHalvorinUSBDevice& device);
+                      model::CHalvorinUSBDevice& device);
 
 // In a running vestra: its device object for the selected product and link (the command goes
 // through it and the window shows the change); null, with the error printed, when the window
 // has not opened it. Null without an error in vestractl.
-CHalvorinUSBDevice* ProgramDevice(const CliContext& context, const SelectedDevice& selected);
+model::CHalvorinUSBDevice* ProgramDevice(const CliContext& context, const SelectedDevice& selected);
 
 // The channel a command talks through: the running vestra's device's, else own opened on the
 // selected device. Null, with the error printed, when neither is open.
@@ -36,7 +36,8 @@ protocol::DeviceChannel* CommandChannel(const CliContext& context, const Selecte
 
 // False, with the error printed, when the device's profile could not be saved during the
 // command: which file and why, and that the device was not sent the change.
-bool ReportSaved(const CliContext& context, const CHalvorinUSBDevice& device, hid::DeviceKind kind);
+bool ReportSaved(const CliContext& context, const model::CHalvorinUSBDevice& device,
+                 hid::DeviceKind kind);
 
 // "written to the <device>" or the reason it was not, for a device result code.
 bool ReportWrite(const CliContext& context, std::string_view what, int result,

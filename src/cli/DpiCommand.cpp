@@ -14,16 +14,16 @@ namespace vestra::cli {
 namespace {
 
 // Stages the profile does not hold yet show as off with value 0, as the mouse gets them.
-DpiStage StageAt(const CHalvorinMouseDevice& mouse, int stage) {
-    const std::vector<DpiStage> stages = mouse.Stages();
-    return static_cast<size_t>(stage) < stages.size() ? stages[stage] : DpiStage{};
+profile::DpiStage StageAt(const model::CHalvorinMouseDevice& mouse, int stage) {
+    const std::vector<profile::DpiStage> stages = mouse.Stages();
+    return static_cast<size_t>(stage) < stages.size() ? stages[stage] : profile::DpiStage{};
 }
 
-Json::Value StageJson(const CHalvorinMouseDevice& mouse, int stage) {
-    const DpiStage value = StageAt(mouse, stage);
+Json::Value StageJson(const model::CHalvorinMouseDevice& mouse, int stage) {
+    const profile::DpiStage value = StageAt(mouse, stage);
     Json::Value json(Json::objectValue);
     json["stage"] = stage;
-    json["dpi"] = StageEditText(value.DpiX(), mouse.Scale());
+    json["dpi"] = model::StageEditText(value.DpiX(), mouse.Scale());
     json["value"] = value.DpiX();  // what the mouse holds: DPI, or a step index
     json["enabled"] = value.active != 0;
     json["selected"] = stage == mouse.SelectedStage();
@@ -32,9 +32,9 @@ Json::Value StageJson(const CHalvorinMouseDevice& mouse, int stage) {
 }
 
 int Print(const CliContext& context, const MouseSession& session, std::optional<int> only) {
-    const CHalvorinMouseDevice& mouse = *session.mouse;
+    const model::CHalvorinMouseDevice& mouse = *session.mouse;
     Json::Value stages(Json::arrayValue);
-    for (int stage = 0; stage < kMouseStageCount; ++stage) {
+    for (int stage = 0; stage < model::kMouseStageCount; ++stage) {
         if (!only || stage == *only) stages.append(StageJson(mouse, stage));
     }
     if (context.options.json) {
@@ -65,7 +65,7 @@ bool DpiWord(std::string_view text) {
 
 int Edit(const CliContext& context, MouseSession& session, const std::string& operation,
          int stage) {
-    CHalvorinMouseDevice& mouse = *session.mouse;
+    model::CHalvorinMouseDevice& mouse = *session.mouse;
     const std::vector<std::string>& args = context.args;
     int result = protocol::RESULT_OK;
     if (operation == "set") {
@@ -73,17 +73,17 @@ int Edit(const CliContext& context, MouseSession& session, const std::string& op
             context.PrintError("the DPI value must be a number");
             return 2;
         }
-        result = mouse.SetStageDpi(stage, ParseStageEdit(args[2], mouse.Scale()));
+        result = mouse.SetStageDpi(stage, model::ParseStageEdit(args[2], mouse.Scale()));
     } else if (operation == "enable" || operation == "disable") {
         result = mouse.SetStageEnabled(stage, operation == "enable");
-        if (result == CHalvorinMouseDevice::kStageLocked) {
+        if (result == model::CHalvorinMouseDevice::kStageLocked) {
             context.PrintError("stage " + std::to_string(stage) +
                                " is the selected stage or the last one enabled; it stays on");
             return 1;
         }
     } else if (operation == "select") {
         result = mouse.SelectStage(stage);
-        if (result == CHalvorinMouseDevice::kStageLocked) {
+        if (result == model::CHalvorinMouseDevice::kStageLocked) {
             context.PrintError("stage " + std::to_string(stage) +
                                " is switched off; enable it before selecting it");
             return 1;
@@ -114,7 +114,7 @@ int RunDpi(CliContext& context) {
         return 2;
     }
     std::optional<int> stage;
-    if (args.size() >= 2 && !(stage = ParseNumber(args[1], 0, kMouseStageCount - 1))) {
+    if (args.size() >= 2 && !(stage = ParseNumber(args[1], 0, model::kMouseStageCount - 1))) {
         context.PrintError("the stage must be 0-3");
         return 2;
     }

@@ -34,8 +34,8 @@ struct HeadsetSession {
     SelectedDevice selected;
     std::unique_ptr<audio::AudioConfigLibrary> library;
     audio::SimulatedAudioLibrary* demoLibrary = nullptr;
-    std::unique_ptr<CHalvorinHS6533Device> owned;  // uses library: destroyed first
-    CHalvorinHS6533Device* headset = nullptr;      // owned, or the running vestra's
+    std::unique_ptr<model::CHalvorinHS6533Device> owned;  // uses library: destroyed first
+    model::CHalvorinHS6533Device* headset = nullptr;      // owned, or the running vestra's
 };
 
 std::unique_ptr<HeadsetSession> OpenHeadset(const CliContext& context, int& exitCode) {
@@ -51,22 +51,23 @@ std::unique_ptr<HeadsetSession> OpenHeadset(const CliContext& context, int& exit
     session->selected = *selected;
     if (context.program) {
         // The window's headset, with the window's audio library.
-        session->headset = dynamic_cast<CHalvorinHS6533Device*>(ProgramDevice(context, *selected));
+        session->headset =
+            dynamic_cast<model::CHalvorinHS6533Device*>(ProgramDevice(context, *selected));
         if (!session->headset) exitCode = 1;
         return session->headset ? std::move(session) : nullptr;
     }
     if (context.options.demo) {
         auto simulated = std::make_unique<audio::SimulatedAudioLibrary>();
-        DemoAudioState::Load(*simulated);
+        model::DemoAudioState::Load(*simulated);
         session->demoLibrary = simulated.get();
         session->library = std::move(simulated);
     } else {
         session->library = audio::HeadsetAudioLibrary::ForHeadset();
     }
-    session->owned =
-        std::make_unique<CHalvorinHS6533Device>(hid::HidBackend::Default(), session->library.get());
+    session->owned = std::make_unique<model::CHalvorinHS6533Device>(hid::HidBackend::Default(),
+                                                                    session->library.get());
     session->headset = session->owned.get();
-    CHalvorinHS6533Device& headset = *session->headset;
+    model::CHalvorinHS6533Device& headset = *session->headset;
     headset.SetIdentity(selected->entry);
     // The audio half works without the HID channel; a channel that does not open is reported
     // by the lighting commands, not here.
@@ -76,17 +77,18 @@ std::unique_ptr<HeadsetSession> OpenHeadset(const CliContext& context, int& exit
     return session;
 }
 
-std::string Bands(const EqBands& bands) {
+std::string Bands(const model::EqBands& bands) {
     std::string text;
     for (int value : bands) text += (text.empty() ? "" : " ") + std::to_string(value);
     return text;
 }
 
-void PrintEqualiser(const CHalvorinHS6533Device& headset, RecordFields& fields) {
-    const Equaliser& eq = headset.Eq();
+void PrintEqualiser(const model::CHalvorinHS6533Device& headset, RecordFields& fields) {
+    const model::Equaliser& eq = headset.Eq();
     const int chosen = eq.ChosenName();
-    fields.Add("eqType", "equaliser", eq.Type(),
-               eq.Type() == kEqCustomType ? "custom" : "preset " + std::to_string(eq.Type()));
+    fields.Add(
+        "eqType", "equaliser", eq.Type(),
+        eq.Type() == model::kEqCustomType ? "custom" : "preset " + std::to_string(eq.Type()));
     fields.Add("customEq", "custom equaliser",
                chosen >= 0 ? Json::Value(eq.Names()[chosen]) : Json::Value(),
                chosen >= 0 ? eq.Names()[chosen] : "-");
@@ -103,8 +105,8 @@ void PrintEqualiser(const CHalvorinHS6533Device& headset, RecordFields& fields) 
 }
 
 void Print(const CliContext& context, const HeadsetSession& session, bool equaliserOnly) {
-    const CHalvorinHS6533Device& headset = *session.headset;
-    const HeadsetSystemSettings system = headset.SystemSettings();
+    const model::CHalvorinHS6533Device& headset = *session.headset;
+    const profile::HeadsetSystemSettings system = headset.SystemSettings();
     RecordFields fields;
     if (!equaliserOnly) {
         fields.Add("micOn", "microphone", system.micInSelect != 0,
@@ -129,7 +131,7 @@ void Print(const CliContext& context, const HeadsetSession& session, bool equali
 }
 
 // The equaliser operations; 0, 1 refused, 2 bad usage.
-int RunEqualiser(const CliContext& context, Equaliser& eq) {
+int RunEqualiser(const CliContext& context, model::Equaliser& eq) {
     const std::vector<std::string>& args = context.args;
     const std::string operation = args.size() > 1 ? args[1] : "";
     if (operation == "get" && args.size() == 2) return 0;
@@ -139,13 +141,13 @@ int RunEqualiser(const CliContext& context, Equaliser& eq) {
         return 1;
     }
     if (operation == "preset" && args.size() == 3) {
-        const std::optional<int> type = ParseNumber(args[2], 1, kEqPresetCount);
+        const std::optional<int> type = ParseNumber(args[2], 1, model::kEqPresetCount);
         if (!type) return 2;
         eq.Select(*type);
         return 0;
     }
     if (operation == "band" && args.size() == 4) {
-        const std::optional<int> band = ParseNumber(args[2], 0, kEqBandCount - 1);
+        const std::optional<int> band = ParseNumber(args[2], 0, model::kEqBandCount - 1);
         const std::optional<int> value = ParseNumber(args[3], -kBandLimit, kBandLimit);
         if (!band || !value) return 2;
         eq.SetBand(*band, *value);
@@ -160,36 +162,37 @@ int RunEqualiser(const CliContext& context, Equaliser& eq) {
         return 0;
     }
     // A curve moved band by band lives only as long as the command, so save can take it whole.
-    if (operation == "save" && (args.size() == 3 || args.size() == 3 + kEqBandCount)) {
-        switch (CheckName(args[2])) {
-            case NameCheck::Ok:
+    if (operation == "save" && (args.size() == 3 || args.size() == 3 + model::kEqBandCount)) {
+        switch (profile::CheckName(args[2])) {
+            case profile::NameCheck::Ok:
                 break;
-            case NameCheck::Blank:
+            case profile::NameCheck::Blank:
                 context.PrintError("an equaliser name cannot be blank");
                 return 1;
-            case NameCheck::TooLong:
+            case profile::NameCheck::TooLong:
                 context.PrintError("an equaliser name has at most " +
-                                   std::to_string(kMaxNameLength) + " characters");
+                                   std::to_string(profile::kMaxNameLength) + " characters");
                 return 1;
-            case NameCheck::NotText:
+            case profile::NameCheck::NotText:
                 context.PrintError(
                     "an equaliser name must be UTF-8 text without control "
                     "characters");
                 return 1;
         }
-        for (int band = 0; args.size() > 3 && band < kEqBandCount; ++band) {
+        for (int band = 0; args.size() > 3 && band < model::kEqBandCount; ++band) {
             const std::optional<int> value = ParseNumber(args[3 + band], -kBandLimit, kBandLimit);
             if (!value) return 2;
             eq.SetBand(band, *value);
         }
         switch (eq.Save(args[2])) {
-            case EqSaveResult::Saved:
+            case model::EqSaveResult::Saved:
                 return 0;
-            case EqSaveResult::NameInUse:
+            case model::EqSaveResult::NameInUse:
                 context.PrintError("a custom equaliser is already named " + args[2]);
                 return 1;
-            case EqSaveResult::Refused:
-                context.PrintError("there are already " + std::to_string(kMaxCustomEqualisers) +
+            case model::EqSaveResult::Refused:
+                context.PrintError("there are already " +
+                                   std::to_string(model::kMaxCustomEqualisers) +
                                    " custom equalisers");
                 return 1;
         }
@@ -198,7 +201,7 @@ int RunEqualiser(const CliContext& context, Equaliser& eq) {
 }
 
 // mic, monitor and voice; 0, 1 refused, 2 bad usage.
-int RunLevels(const CliContext& context, CHalvorinHS6533Device& headset) {
+int RunLevels(const CliContext& context, model::CHalvorinHS6533Device& headset) {
     const std::vector<std::string>& args = context.args;
     if (args.size() != 3 && !(args[0] == "voice" && args.size() == 2)) return 2;
     const std::string& what = args[0];
@@ -244,7 +247,7 @@ int RunHeadset(CliContext& context) {
     int exitCode = 0;
     std::unique_ptr<HeadsetSession> session = OpenHeadset(context, exitCode);
     if (!session) return exitCode;
-    CHalvorinHS6533Device& headset = *session->headset;
+    model::CHalvorinHS6533Device& headset = *session->headset;
 
     int result = 0;
     if (what == "eq") {
@@ -262,8 +265,8 @@ int RunHeadset(CliContext& context) {
                            headset.ProfileSaveFailure() + ")");
         result = 1;
     }
-    if (session->demoLibrary && !DemoAudioState::Save(*session->demoLibrary)) {
-        context.PrintError("demo audio state not saved: " + JsonFile::LastFailure());
+    if (session->demoLibrary && !model::DemoAudioState::Save(*session->demoLibrary)) {
+        context.PrintError("demo audio state not saved: " + profile::JsonFile::LastFailure());
         result = 1;
     }
     if (result == 0) Print(context, *session, what == "eq");

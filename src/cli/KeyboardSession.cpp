@@ -19,9 +19,9 @@ std::unique_ptr<KeyboardSession> OpenKeyboard(const CliContext& context,
         // The window's keyboard, read again below as a command reads it: the window may not
         // have read it yet, and the command starts from what the device and the files hold.
         session->keyboard =
-            dynamic_cast<CHalvorinKeyboardDevice*>(ProgramDevice(context, selected));
+            dynamic_cast<model::CHalvorinKeyboardDevice*>(ProgramDevice(context, selected));
     } else {
-        session->owned = std::make_unique<CHalvorinKeyboardDevice>();
+        session->owned = std::make_unique<model::CHalvorinKeyboardDevice>();
         if (OpenDeviceObject(context, selected, *session->owned)) {
             session->keyboard = session->owned.get();
         }
@@ -30,7 +30,7 @@ std::unique_ptr<KeyboardSession> OpenKeyboard(const CliContext& context,
         exitCode = 1;
         return nullptr;
     }
-    CHalvorinKeyboardDevice& keyboard = *session->keyboard;
+    model::CHalvorinKeyboardDevice& keyboard = *session->keyboard;
     const int result = keyboard.ReadKeyTables();
     if (result != protocol::RESULT_OK) {
         context.PrintError("cannot read the keyboard's key table: " +

@@ -14,8 +14,8 @@ namespace vestra::cli {
 
 struct KeyboardSession {
     SelectedDevice selected;
-    CHalvorinKeyboardDevice* keyboard = nullptr;  // owned, or the running vestra's
-    std::unique_ptr<CHalvorinKeyboardDevice> owned;
+    model::CHalvorinKeyboardDevice* keyboard = nullptr;  // owned, or the running vestra's
+    std::unique_ptr<model::CHalvorinKeyboardDevice> owned;
 };
 
 // Selects the device (--device), refuses other kinds for the command `what`, opens the

@@ -20,7 +20,7 @@ namespace {
 
 using protocol::KeyCode;
 
-KeyCode CodeOf(const KeyAssignment& key) {
+KeyCode CodeOf(const profile::KeyAssignment& key) {
     return {key.code[0], key.code[1], key.code[2]};
 }
 
@@ -46,16 +46,16 @@ std::optional<DeviceTable> ReadDeviceTable(protocol::DeviceChannel& channel, siz
 
 // The keyboard and the mouse name their keys and place them in their key tables differently;
 // showing and changing a key is the same on both.
-CHalvorinKeyboardDevice& Device(const KeyboardSession& session) {
+model::CHalvorinKeyboardDevice& Device(const KeyboardSession& session) {
     return *session.keyboard;
 }
-CHalvorinMouseDevice& Device(const MouseSession& session) {
+model::CHalvorinMouseDevice& Device(const MouseSession& session) {
     return *session.mouse;
 }
 
 std::optional<uint8_t> SlotOf(const KeyboardSession& session, size_t position) {
     const uint8_t slot = session.keyboard->KeyMap().slotOf[position];
-    return slot == kNoSlot ? std::nullopt : std::optional<uint8_t>(slot);
+    return slot == model::kNoSlot ? std::nullopt : std::optional<uint8_t>(slot);
 }
 std::optional<uint8_t> SlotOf(const MouseSession& session, size_t position) {
     if (position >= kMouseKeyCount) return std::nullopt;
@@ -90,7 +90,7 @@ std::string KeyHint(const MouseSession&) {
 
 template <typename Session>
 Json::Value KeyJson(const Session& session, const DeviceTable& table, size_t position) {
-    const KeyAssignmentPair& key = Device(session).KeyList()[position];
+    const profile::KeyAssignmentPair& key = Device(session).KeyList()[position];
     const std::optional<uint8_t> slot = SlotOf(session, position);
     Json::Value json(Json::objectValue);
     json["position"] = static_cast<Json::UInt>(position);
@@ -160,8 +160,8 @@ int Set(const CliContext& context, Session& session, size_t position,
         std::string_view functionText) {
     auto& device = Device(session);
     const char* kind = KindWord(session.selected.kind);
-    std::vector<KeyAssignmentPair> keys = device.KeyList();
-    KeyAssignmentPair& key = keys[position];
+    std::vector<profile::KeyAssignmentPair> keys = device.KeyList();
+    profile::KeyAssignmentPair& key = keys[position];
     const KeyFunctionParse parsed = ParseKeyFunction(functionText, CodeOf(key.defaults));
     if (!parsed.code) {
         context.PrintError(parsed.error);
@@ -169,7 +169,7 @@ int Set(const CliContext& context, Session& session, size_t position,
     }
     const KeyCode code = *parsed.code;
     if (IsMacroCode(code)) {
-        MacroLibrary library(device.DataFolder());
+        profile::MacroLibrary library(device.DataFolder());
         library.Load();
         if (code.value1 >= library.Count()) {
             context.PrintError("there is no macro " + std::to_string(code.value1) + " (the " +

@@ -18,7 +18,7 @@ int RunLight(CliContext& context) {
     int exitCode = 0;
     std::unique_ptr<KeyboardSession> session = OpenKeyboard(context, "light", exitCode);
     if (!session) return exitCode;
-    CHalvorinKeyboardDevice& keyboard = *session->keyboard;
+    model::CHalvorinKeyboardDevice& keyboard = *session->keyboard;
 
     if (operation == "get") {
         // What the keyboard shows now; the profile follows it, as when the window connects.
@@ -32,7 +32,7 @@ int RunLight(CliContext& context) {
         return 0;
     }
 
-    LightInfoRecord light = keyboard.LightInfo();
+    profile::LightInfoRecord light = keyboard.LightInfo();
     if (!ApplyLightOptions(context, keyboard, light)) {
         context.PrintUsage();
         return 2;

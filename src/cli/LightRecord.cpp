@@ -11,8 +11,8 @@
 #include "cli/RecordFields.h"
 
 namespace vestra::cli {
-bool ApplyLightOptions(const CliContext& context, const CHalvorinUSBDevice& device,
-                       LightInfoRecord& light) {
+bool ApplyLightOptions(const CliContext& context, const model::CHalvorinUSBDevice& device,
+                       profile::LightInfoRecord& light) {
     const std::vector<std::string>& args = context.args;
     if (args.size() < 3 || args.size() % 2 == 0) {
         context.PrintError("light set takes one or more OPTION VALUE pairs");
@@ -32,8 +32,9 @@ bool ApplyLightOptions(const CliContext& context, const CHalvorinUSBDevice& devi
             }
             light.mode = static_cast<uint8_t>(*number);
         } else if (option == "--brightness" || option == "--speed") {
-            if (!(number = ParseNumber(value, 0, ModeTable::kMaxLevel))) {
-                context.PrintError(option + " must be 0-" + std::to_string(ModeTable::kMaxLevel));
+            if (!(number = ParseNumber(value, 0, model::ModeTable::kMaxLevel))) {
+                context.PrintError(option + " must be 0-" +
+                                   std::to_string(model::ModeTable::kMaxLevel));
                 return false;
             }
             (option == "--speed" ? light.speed : light.brightness) = static_cast<uint8_t>(*number);
@@ -67,7 +68,7 @@ bool ApplyLightOptions(const CliContext& context, const CHalvorinUSBDevice& devi
 }
 
 void PrintLight(const CliContext& context, const SelectedDevice& selected,
-                const CHalvorinUSBDevice& device, const LightInfoRecord& light) {
+                const model::CHalvorinUSBDevice& device, const profile::LightInfoRecord& light) {
     const std::vector<std::string>& names = device.Modes().Names();
     const std::string modeName = light.mode < names.size() ? names[light.mode] : "";
     RecordFields fields;

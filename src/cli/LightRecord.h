@@ -11,12 +11,12 @@ namespace vestra::cli {
 
 // Applies `light set`'s OPTION VALUE pairs to light (modes are checked against the device's
 // mode table); false with a message for a bad one.
-bool ApplyLightOptions(const CliContext& context, const CHalvorinUSBDevice& device,
-                       LightInfoRecord& light);
+bool ApplyLightOptions(const CliContext& context, const model::CHalvorinUSBDevice& device,
+                       profile::LightInfoRecord& light);
 
 // Prints light with the mode's name from the device's mode table; --json prints
 // {"device": ..., "light": ...}.
 void PrintLight(const CliContext& context, const SelectedDevice& selected,
-                const CHalvorinUSBDevice& device, const LightInfoRecord& light);
+                const model::CHalvorinUSBDevice& device, const profile::LightInfoRecord& light);
 
 }  // namespace vestra::cli

@@ -20,33 +20,36 @@
 namespace vestra::cli {
 namespace {
 
-std::string Reason(MacroOutcome outcome) {
+std::string Reason(profile::MacroOutcome outcome) {
     switch (outcome) {
-        case MacroOutcome::Done:
+        case profile::MacroOutcome::Done:
             return "done";
-        case MacroOutcome::NoSuchMacro:
+        case profile::MacroOutcome::NoSuchMacro:
             return "there is no macro with that number";
-        case MacroOutcome::NameTaken:
+        case profile::MacroOutcome::NameTaken:
             return "another macro already has that name";
-        case MacroOutcome::NameBlank:
+        case profile::MacroOutcome::NameBlank:
             return "a macro name cannot be blank";
-        case MacroOutcome::NameTooLong:
-            return "a macro name has at most " + std::to_string(kMaxNameLength) + " characters";
-        case MacroOutcome::NameNotText:
+        case profile::MacroOutcome::NameTooLong:
+            return "a macro name has at most " + std::to_string(profile::kMaxNameLength) +
+                   " characters";
+        case profile::MacroOutcome::NameNotText:
             return "a macro name must be UTF-8 text without control characters";
-        case MacroOutcome::TooManyMacros:
-            return "a device holds at most " + std::to_string(MacroLibrary::kMaxMacros) + " macros";
-        case MacroOutcome::NotAMacroFile:
+        case profile::MacroOutcome::TooManyMacros:
+            return "a device holds at most " + std::to_string(profile::MacroLibrary::kMaxMacros) +
+                   " macros";
+        case profile::MacroOutcome::NotAMacroFile:
             return "the file is not a macro file (not JSON, or without an \"Events\" array of "
                    "events)";
-        case MacroOutcome::TooManyEvents:
-            return "a macro holds at most " + std::to_string(MacroLibrary::kMaxEvents) + " events";
-        case MacroOutcome::FileUnreadable:
-            return "cannot read " + JsonFile::LastFailure();
-        case MacroOutcome::MacroUnreadable:
+        case profile::MacroOutcome::TooManyEvents:
+            return "a macro holds at most " + std::to_string(profile::MacroLibrary::kMaxEvents) +
+                   " events";
+        case profile::MacroOutcome::FileUnreadable:
+            return "cannot read " + profile::JsonFile::LastFailure();
+        case profile::MacroOutcome::MacroUnreadable:
             return "the macro file is missing or does not parse";
-        case MacroOutcome::WriteFailed:
-            return "cannot write " + JsonFile::LastFailure();
+        case profile::MacroOutcome::WriteFailed:
+            return "cannot write " + profile::JsonFile::LastFailure();
     }
     return "unknown failure";
 }
@@ -77,8 +80,8 @@ std::optional<hid::DeviceKind> MacroKind(const CliContext& context, int& exitCod
     return std::nullopt;
 }
 
-std::string EventText(const MacroEvent& event) {
-    const bool down = event.action == MacroEvent::Action::Down;
+std::string EventText(const profile::MacroEvent& event) {
+    const bool down = event.action == profile::MacroEvent::Action::Down;
     std::string what;
     switch (event.type) {
         case 1: {
@@ -111,7 +114,7 @@ std::string EventText(const MacroEvent& event) {
     return what + ", then " + std::to_string(event.delayMs) + " ms";
 }
 
-int List(const CliContext& context, const MacroLibrary& library) {
+int List(const CliContext& context, const profile::MacroLibrary& library) {
     const std::vector<std::string> names = library.Names();
     if (context.options.json) {
         Json::Value root(Json::objectValue);
@@ -136,23 +139,23 @@ int List(const CliContext& context, const MacroLibrary& library) {
     return 0;
 }
 
-int Show(const CliContext& context, const MacroLibrary& library, int index) {
+int Show(const CliContext& context, const profile::MacroLibrary& library, int index) {
     const std::vector<std::string> names = library.Names();
     if (index >= static_cast<int>(names.size())) {
-        context.PrintError(Reason(MacroOutcome::NoSuchMacro));
+        context.PrintError(Reason(profile::MacroOutcome::NoSuchMacro));
         return 1;
     }
-    const std::vector<MacroEvent> events = library.LoadEvents(index);
+    const std::vector<profile::MacroEvent> events = library.LoadEvents(index);
     if (context.options.json) {
         Json::Value root(Json::objectValue);
         root["index"] = index;
         root["name"] = names[index];
-        root["events"] = MacroEventsToJson(events);
+        root["events"] = profile::MacroEventsToJson(events);
         context.PrintJson(root);
         return 0;
     }
     std::cout << index << "  " << TerminalText(names[index]) << '\n';
-    for (const MacroEvent& event : events) std::cout << "  " << EventText(event) << '\n';
+    for (const profile::MacroEvent& event : events) std::cout << "  " << EventText(event) << '\n';
     return 0;
 }
 
@@ -162,7 +165,7 @@ void UpdateDevice(CliContext& context, hid::DeviceKind kind) {
     int exitCode = 0;
     std::unique_ptr<KeyboardSession> keyboard;
     std::unique_ptr<MouseSession> mouse;
-    CKeyMappedDevice* device = nullptr;
+    model::CKeyMappedDevice* device = nullptr;
     if (kind == hid::DeviceKind::Keyboard) {
         keyboard = OpenKeyboard(context, "macro", exitCode);
         if (keyboard) device = keyboard->keyboard;
@@ -184,7 +187,7 @@ void UpdateDevice(CliContext& context, hid::DeviceKind kind) {
     }
 }
 
-int Delete(CliContext& context, MacroLibrary& library, hid::DeviceKind kind, int index,
+int Delete(CliContext& context, profile::MacroLibrary& library, hid::DeviceKind kind, int index,
            bool force) {
     const bool inUse = library.SelectedProfileUsesMacro(index);
     if (inUse && !force) {
@@ -194,8 +197,8 @@ int Delete(CliContext& context, MacroLibrary& library, hid::DeviceKind kind, int
         return 1;
     }
     const std::vector<std::string> names = library.Names();
-    const MacroDeleteResult result = library.Delete(index);
-    if (result.outcome != MacroOutcome::Done) {
+    const profile::MacroDeleteResult result = library.Delete(index);
+    if (result.outcome != profile::MacroOutcome::Done) {
         context.PrintError(Reason(result.outcome));
         return 1;
     }
@@ -227,11 +230,11 @@ int RunMacro(CliContext& context) {
     int exitCode = 0;
     const std::optional<hid::DeviceKind> kind = MacroKind(context, exitCode);
     if (!kind) return exitCode;
-    MacroLibrary library(KindDataFolder(*kind));
+    profile::MacroLibrary library(profile::KindDataFolder(*kind));
     // The whole command is one change of the folder: what it prints is what it did.
     const FolderLock lock(library.DataFolder());
     library.Load();
-    MacroOutcome outcome = MacroOutcome::Done;
+    profile::MacroOutcome outcome = profile::MacroOutcome::Done;
     if (operation == "list" && count == 1) {
         return List(context, library);
     } else if (operation == "show" && count == 2 && number >= 0) {
@@ -246,12 +249,13 @@ int RunMacro(CliContext& context) {
         outcome = library.Import(words[1]);
     } else if (operation == "export" && count == 3 && number >= 0) {
         outcome = library.Export(number, words[2]);
-        if (outcome == MacroOutcome::Done) std::cout << "exported macro " << words[1] << '\n';
+        if (outcome == profile::MacroOutcome::Done)
+            std::cout << "exported macro " << words[1] << '\n';
     } else {
         context.PrintUsage();
         return 2;
     }
-    if (outcome != MacroOutcome::Done) {
+    if (outcome != profile::MacroOutcome::Done) {
         context.PrintError(Reason(outcome));
         return 1;
     }

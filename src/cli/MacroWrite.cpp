@@ -6,15 +6,15 @@
 
 namespace vestra::cli {
 
-bool WriteUsedMacros(const CliContext& context, CKeyMappedDevice& device) {
+bool WriteUsedMacros(const CliContext& context, model::CKeyMappedDevice& device) {
     return ReportMacros(context, device, device.WriteMacros(device.CollectUsedMacros()));
 }
 
-bool ReportMacros(const CliContext& context, const CKeyMappedDevice& device,
-                  const MacroWriteResult& result) {
+bool ReportMacros(const CliContext& context, const model::CKeyMappedDevice& device,
+                  const model::MacroWriteResult& result) {
     if (result.Ok()) return true;
     const std::string word = KindWord(device.Kind());
-    if (result.status == MacroWriteResult::Status::OverCapacity) {
+    if (result.status == model::MacroWriteResult::Status::OverCapacity) {
         // The keyboard reports how many events are too many; the mouse the event count of a
         // macro over its 250-event limit, or the size of an image its memory cannot hold.
         const std::string reason =

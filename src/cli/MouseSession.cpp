@@ -17,9 +17,10 @@ std::unique_ptr<MouseSession> OpenMouse(const CliContext& context, const Selecte
     session->selected = selected;
     if (context.program) {
         // The window's mouse, read again below as a command reads it.
-        session->mouse = dynamic_cast<CHalvorinMouseDevice*>(ProgramDevice(context, selected));
+        session->mouse =
+            dynamic_cast<model::CHalvorinMouseDevice*>(ProgramDevice(context, selected));
     } else {
-        session->owned = std::make_unique<CHalvorinMouseDevice>();
+        session->owned = std::make_unique<model::CHalvorinMouseDevice>();
         if (OpenDeviceObject(context, selected, *session->owned)) {
             session->mouse = session->owned.get();
         }
@@ -28,7 +29,7 @@ std::unique_ptr<MouseSession> OpenMouse(const CliContext& context, const Selecte
         exitCode = 1;
         return nullptr;
     }
-    CHalvorinMouseDevice& mouse = *session->mouse;
+    model::CHalvorinMouseDevice& mouse = *session->mouse;
     // Reads the key table, loads the profile and takes the settings the mouse holds into it.
     const int result = mouse.OnConnected();
     // The preview only colours the window's picture of the mouse: vestractl has none.

@@ -14,8 +14,8 @@ namespace vestra::cli {
 
 struct MouseSession {
     SelectedDevice selected;
-    CHalvorinMouseDevice* mouse = nullptr;  // owned, or the running vestra's
-    std::unique_ptr<CHalvorinMouseDevice> owned;
+    model::CHalvorinMouseDevice* mouse = nullptr;  // owned, or the running vestra's
+    std::unique_ptr<model::CHalvorinMouseDevice> owned;
 };
 
 // Selects the device (--device), refuses other kinds for the command `what`, opens the mouse

@@ -19,8 +19,8 @@ struct MouseValue {
     const char* jsonKey;
     const char* label;
     int maximum;
-    int (*get)(const CHalvorinMouseDevice&);
-    int (*set)(CHalvorinMouseDevice&, int);
+    int (*get)(const model::CHalvorinMouseDevice&);
+    int (*set)(model::CHalvorinMouseDevice&, int);
 };
 
 const MouseValue kPolling = {
@@ -29,9 +29,9 @@ const MouseValue kPolling = {
     "the polling rate",
     "pollingIndex",
     "polling-rate option",
-    kMousePollingOptions - 1,
-    [](const CHalvorinMouseDevice& mouse) { return static_cast<int>(mouse.PollingIndex()); },
-    [](CHalvorinMouseDevice& mouse, int value) { return mouse.SetPollingIndex(value); },
+    model::kMousePollingOptions - 1,
+    [](const model::CHalvorinMouseDevice& mouse) { return static_cast<int>(mouse.PollingIndex()); },
+    [](model::CHalvorinMouseDevice& mouse, int value) { return mouse.SetPollingIndex(value); },
 };
 
 const MouseValue kSensorHeight = {
@@ -40,9 +40,9 @@ const MouseValue kSensorHeight = {
     "the sensor height",
     "sensorHeight",
     "sensor height",
-    kMouseSensorHeightItems - 1,
-    [](const CHalvorinMouseDevice& mouse) { return static_cast<int>(mouse.SensorHeight()); },
-    [](CHalvorinMouseDevice& mouse, int value) { return mouse.SetSensorHeight(value); },
+    model::kMouseSensorHeightItems - 1,
+    [](const model::CHalvorinMouseDevice& mouse) { return static_cast<int>(mouse.SensorHeight()); },
+    [](model::CHalvorinMouseDevice& mouse, int value) { return mouse.SetSensorHeight(value); },
 };
 
 void Print(const CliContext& context, const MouseSession& session, const MouseValue& value) {

@@ -16,9 +16,10 @@
 namespace vestra::cli {
 namespace {
 
-std::unique_ptr<CHalvorinUSBDevice> MakeDevice(hid::DeviceKind kind) {
-    if (kind == hid::DeviceKind::MousePad) return std::make_unique<CHalvorinMousePadDevice>();
-    return std::make_unique<CHalvorinHS6533Device>();
+std::unique_ptr<model::CHalvorinUSBDevice> MakeDevice(hid::DeviceKind kind) {
+    if (kind == hid::DeviceKind::MousePad)
+        return std::make_unique<model::CHalvorinMousePadDevice>();
+    return std::make_unique<model::CHalvorinHS6533Device>();
 }
 
 }  // namespace
@@ -30,8 +31,8 @@ int RunPadHeadsetLight(CliContext& context) {
     if (selected->kind != hid::DeviceKind::MousePad && selected->kind != hid::DeviceKind::Headset) {
         return kNotPadOrHeadset;
     }
-    std::unique_ptr<CHalvorinUSBDevice> owned;
-    CHalvorinUSBDevice* device = ProgramDevice(context, *selected);
+    std::unique_ptr<model::CHalvorinUSBDevice> owned;
+    model::CHalvorinUSBDevice* device = ProgramDevice(context, *selected);
     if (context.program) {
         if (!device) return 1;
     } else {
@@ -51,7 +52,7 @@ int RunPadHeadsetLight(CliContext& context) {
         return 1;
     }
     if (context.args[0] == "set") {
-        LightInfoRecord light = device->LightInfo();
+        profile::LightInfoRecord light = device->LightInfo();
         if (!ApplyLightOptions(context, *device, light)) return 2;
         device->SetLightInfo(light);
         if (!device->SaveProfile()) {

@@ -61,20 +61,20 @@ int RunProfileApply(CliContext& context) {
     int exitCode = 0;
     std::unique_ptr<KeyboardSession> session = OpenKeyboard(context, "profile apply", exitCode);
     if (!session) return exitCode;
-    CHalvorinKeyboardDevice& keyboard = *session->keyboard;
+    model::CHalvorinKeyboardDevice& keyboard = *session->keyboard;
 
-    ProfileList list(keyboard.DataFolder(), keyboard.DefaultProfilePath());
-    if (list.SelectProfile(index) != ProfileOutcome::Done) {
+    profile::ProfileList list(keyboard.DataFolder(), keyboard.DefaultProfilePath());
+    if (list.SelectProfile(index) != profile::ProfileOutcome::Done) {
         context.PrintError("there is no profile " + std::to_string(index) +
                            "; `vestractl profile --kind keyboard list` shows them");
         return 1;
     }
     keyboard.LoadProfile();
-    const ProfileWriteResult written = WriteProfileToDevice(keyboard);
+    const model::ProfileWriteResult written = model::WriteProfileToDevice(keyboard);
     if (written.keysReset) {
         std::cout << "keys bound to macros that no longer exist got their default function\n";
     }
-    using Failure = ProfileWriteResult::Failure;
+    using Failure = model::ProfileWriteResult::Failure;
     switch (written.failure) {
         case Failure::None:
             break;
@@ -92,7 +92,7 @@ int RunProfileApply(CliContext& context) {
             return 1;
     }
 
-    const std::vector<ProfileEntry> entries = list.Entries();
+    const std::vector<profile::ProfileEntry> entries = list.Entries();
     std::cout << "applied profile " << index << " \"" << TerminalText(entries[index].name)
               << "\" to the keyboard: settings, " << keyboard.CollectUsedMacros().size()
               << " macro(s) and key map\n";

@@ -27,42 +27,44 @@ std::optional<hid::DeviceKind> ParseKind(std::string_view word) {
 }
 
 // English for now; the window takes its texts from the language files.
-std::string Reason(ProfileOutcome outcome) {
+std::string Reason(profile::ProfileOutcome outcome) {
     switch (outcome) {
-        case ProfileOutcome::Done:
+        case profile::ProfileOutcome::Done:
             return "done";
-        case ProfileOutcome::NoSuchProfile:
+        case profile::ProfileOutcome::NoSuchProfile:
             return "there is no profile with that index";
-        case ProfileOutcome::NameTaken:
+        case profile::ProfileOutcome::NameTaken:
             return "another profile already has that name";
-        case ProfileOutcome::NameBlank:
+        case profile::ProfileOutcome::NameBlank:
             return "a profile name cannot be blank";
-        case ProfileOutcome::NameTooLong:
-            return "a profile name has at most " + std::to_string(kMaxNameLength) + " characters";
-        case ProfileOutcome::NameNotText:
+        case profile::ProfileOutcome::NameTooLong:
+            return "a profile name has at most " + std::to_string(profile::kMaxNameLength) +
+                   " characters";
+        case profile::ProfileOutcome::NameNotText:
             return "a profile name must be UTF-8 text without control characters";
-        case ProfileOutcome::TooManyProfiles:
-            return "a device holds at most " + std::to_string(ProfileList::kMaxProfiles) +
+        case profile::ProfileOutcome::TooManyProfiles:
+            return "a device holds at most " + std::to_string(profile::ProfileList::kMaxProfiles) +
                    " profiles";
-        case ProfileOutcome::LastProfile:
+        case profile::ProfileOutcome::LastProfile:
             return "the only profile cannot be deleted";
-        case ProfileOutcome::NotAProfileFile:
+        case profile::ProfileOutcome::NotAProfileFile:
             return "the file is not a profile (not JSON, or without \"profilename\" and "
                    "\"profileUUID\")";
-        case ProfileOutcome::OtherKind:
+        case profile::ProfileOutcome::OtherKind:
             return "the file is a profile of another kind of device";
-        case ProfileOutcome::FileUnreadable:
-            return "cannot read " + JsonFile::LastFailure();
-        case ProfileOutcome::ProfileUnreadable:
+        case profile::ProfileOutcome::FileUnreadable:
+            return "cannot read " + profile::JsonFile::LastFailure();
+        case profile::ProfileOutcome::ProfileUnreadable:
             return "the profile file is missing or does not parse";
-        case ProfileOutcome::WriteFailed:
-            return "cannot write " + JsonFile::LastFailure();
+        case profile::ProfileOutcome::WriteFailed:
+            return "cannot write " + profile::JsonFile::LastFailure();
     }
     return "unknown failure";
 }
 
-int PrintList(const CliContext& context, const std::string& kind, const ProfileList& list) {
-    const std::vector<ProfileEntry> entries = list.Entries();
+int PrintList(const CliContext& context, const std::string& kind,
+              const profile::ProfileList& list) {
+    const std::vector<profile::ProfileEntry> entries = list.Entries();
     const int selected = list.SelectedIndex();
     if (context.options.json) {
         Json::Value root(Json::objectValue);
@@ -131,11 +133,12 @@ int RunProfile(CliContext& context) {
         return 2;
     }
     const hid::DeviceKind kind = *parsed.kind;
-    ProfileList list(KindDataFolder(kind), KindDefaultProfile(kind));
+    profile::ProfileList list(profile::KindDataFolder(kind), profile::KindDefaultProfile(kind));
     // The whole command is one change of the folder: what it prints is what it did.
     const FolderLock lock(list.DataFolder());
     // What the window does when it sets a device up: the first profile is made on first use.
-    if (const ProfileOutcome outcome = list.EnsureProfileList(); outcome != ProfileOutcome::Done) {
+    if (const profile::ProfileOutcome outcome = list.EnsureProfileList();
+        outcome != profile::ProfileOutcome::Done) {
         context.PrintError(Reason(outcome));
         return 1;
     }
@@ -148,7 +151,7 @@ int RunProfile(CliContext& context) {
     const size_t count = words.size();
 
     // The verb to print and the index of the profile acted on (-1: the new last one).
-    ProfileOutcome outcome;
+    profile::ProfileOutcome outcome;
     std::string verb;
     int target = -1;
     if (operation == "list" && count == 1) {
@@ -167,10 +170,10 @@ int RunProfile(CliContext& context) {
         outcome = list.RenameProfile(target, words[2]);
         verb = "renamed";
     } else if (operation == "delete" && count == 2 && operand(1)) {
-        const std::vector<ProfileEntry> before = list.Entries();
+        const std::vector<profile::ProfileEntry> before = list.Entries();
         target = *operand(1);
         outcome = list.DeleteProfile(target);
-        if (outcome == ProfileOutcome::Done) {
+        if (outcome == profile::ProfileOutcome::Done) {
             std::cout << "deleted profile " << target << " \"" << TerminalText(before[target].name)
                       << "\"\n";
             return 0;
@@ -192,11 +195,11 @@ int RunProfile(CliContext& context) {
         return 2;
     }
 
-    if (outcome != ProfileOutcome::Done) {
+    if (outcome != profile::ProfileOutcome::Done) {
         context.PrintError(Reason(outcome));
         return 1;
     }
-    const std::vector<ProfileEntry> entries = list.Entries();
+    const std::vector<profile::ProfileEntry> entries = list.Entries();
     if (target < 0) target = static_cast<int>(entries.size()) - 1;
     std::cout << verb << " profile " << target << " \"" << TerminalText(entries[target].name)
               << "\"\n";

@@ -8,7 +8,7 @@
 
 #include "cli/DeviceSelection.h"
 
-namespace vestra {
+namespace vestra::model {
 class CHalvorinUSBDevice;
 }
 
@@ -20,7 +20,7 @@ public:
 
     // The program's device object for the selected product, its channel open over the
     // selected link; null when the program has not opened that product over that link.
-    virtual CHalvorinUSBDevice* OpenDevice(const SelectedDevice& selected) = 0;
+    virtual model::CHalvorinUSBDevice* OpenDevice(const SelectedDevice& selected) = 0;
     virtual bool IsLightOwner() const = 0;
     // Every page shows its device again (after a command changed something).
     virtual void RefreshDevices() = 0;

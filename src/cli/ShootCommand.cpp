@@ -21,7 +21,7 @@ std::filesystem::path DefaultFolder() {
     return Paths::ShippedFolder("DefaultData");
 }
 
-Json::Value BulletJson(int gun, int bullet, const Bullet& value) {
+Json::Value BulletJson(int gun, int bullet, const profile::Bullet& value) {
     Json::Value json(Json::objectValue);
     json["gun"] = gun;
     json["bullet"] = bullet;
@@ -33,7 +33,7 @@ Json::Value BulletJson(int gun, int bullet, const Bullet& value) {
     return json;
 }
 
-void Print(const CliContext& context, int gun, int bullet, const Bullet& value) {
+void Print(const CliContext& context, int gun, int bullet, const profile::Bullet& value) {
     const Json::Value json = BulletJson(gun, bullet, value);
     if (context.options.json) {
         context.PrintJson(json);
@@ -45,7 +45,7 @@ void Print(const CliContext& context, int gun, int bullet, const Bullet& value) 
 }
 
 // The four patterns go to the mouse as one image.
-int WritePatterns(const CliContext& context, CHalvorinMouseDevice& mouse) {
+int WritePatterns(const CliContext& context, model::CHalvorinMouseDevice& mouse) {
     const int result = mouse.WriteShootPatterns();
     if (!mouse.ShootImageError().empty()) {
         context.PrintError("the bullet patterns cannot be sent: " + mouse.ShootImageError());
@@ -57,7 +57,7 @@ int WritePatterns(const CliContext& context, CHalvorinMouseDevice& mouse) {
 }
 
 // Applies X Y DELAY and the direction options to value; false with a message for a bad one.
-bool ApplyBullet(const CliContext& context, Bullet& value) {
+bool ApplyBullet(const CliContext& context, profile::Bullet& value) {
     const std::vector<std::string>& args = context.args;
     const std::optional<int> x = ParseNumber(args[3], 0, kMaxMove);
     const std::optional<int> y = ParseNumber(args[4], 0, kMaxMove);
@@ -97,49 +97,53 @@ int RunShoot(CliContext& context) {
         return 2;
     }
     std::optional<int> gun;
-    if (args.size() >= 2 && !(gun = ParseNumber(args[1], 0, BulletPattern::kGunCount - 1))) {
+    if (args.size() >= 2 &&
+        !(gun = ParseNumber(args[1], 0, profile::BulletPattern::kGunCount - 1))) {
         context.PrintError("the gun must be 0-3");
         return 2;
     }
     std::optional<int> bullet;
-    if (args.size() >= 3 && !(bullet = ParseNumber(args[2], 0, BulletPattern::kBulletCount - 1))) {
+    if (args.size() >= 3 &&
+        !(bullet = ParseNumber(args[2], 0, profile::BulletPattern::kBulletCount - 1))) {
         context.PrintError("the bullet must be 0-29");
         return 2;
     }
 
     if (operation == "get") {
         // The files live in the mouse's data folder; reading them needs no mouse.
-        const std::filesystem::path folder = CHalvorinMouseDevice().DataFolder();
-        BulletPattern::RestoreBroken(folder, DefaultFolder());
+        const std::filesystem::path folder = model::CHalvorinMouseDevice().DataFolder();
+        profile::BulletPattern::RestoreBroken(folder, DefaultFolder());
         Print(context, *gun, *bullet,
-              BulletPattern::LoadBullet(folder / BulletPattern::FileName(*gun), *bullet));
+              profile::BulletPattern::LoadBullet(folder / profile::BulletPattern::FileName(*gun),
+                                                 *bullet));
         return 0;
     }
 
     int exitCode = 0;
     std::unique_ptr<MouseSession> session = OpenMouse(context, "shoot", exitCode);
     if (!session) return exitCode;
-    CHalvorinMouseDevice& mouse = *session->mouse;
+    model::CHalvorinMouseDevice& mouse = *session->mouse;
     const std::filesystem::path folder = mouse.DataFolder();
 
     // The files are the source of truth: they are changed first, then the mouse gets all four.
     const FolderLock lock(folder);
     if (operation == "set") {
-        BulletPattern::RestoreBroken(folder, DefaultFolder());
-        const std::filesystem::path file = folder / BulletPattern::FileName(*gun);
-        Bullet value = BulletPattern::LoadBullet(file, *bullet);
+        profile::BulletPattern::RestoreBroken(folder, DefaultFolder());
+        const std::filesystem::path file = folder / profile::BulletPattern::FileName(*gun);
+        profile::Bullet value = profile::BulletPattern::LoadBullet(file, *bullet);
         if (!ApplyBullet(context, value)) {
             context.PrintUsage();
             return 2;
         }
-        if (BulletPattern::SaveBullet(file, *bullet, value) != JsonFile::WriteResult::Ok) {
-            context.PrintError("cannot save " + JsonFile::LastFailure() +
+        if (profile::BulletPattern::SaveBullet(file, *bullet, value) !=
+            profile::JsonFile::WriteResult::Ok) {
+            context.PrintError("cannot save " + profile::JsonFile::LastFailure() +
                                "; nothing was sent to the mouse");
             return 1;
         }
         Print(context, *gun, *bullet, value);
     } else if (operation == "restore") {
-        if (!BulletPattern::Restore(folder, DefaultFolder(), *gun)) {
+        if (!profile::BulletPattern::Restore(folder, DefaultFolder(), *gun)) {
             context.PrintError("the factory pattern of gun " + std::to_string(*gun) +
                                " cannot be read; the gun's file is kept as it was");
             return 1;

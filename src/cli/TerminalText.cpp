@@ -14,16 +14,16 @@ std::string TerminalText(std::string_view text) {
     for (size_t pos = 0; pos < text.size();) {
         const size_t start = pos;
         char32_t code;
-        if (!NextUtf8(text, pos, code)) {
+        if (!profile::NextUtf8(text, pos, code)) {
             std::snprintf(escape, sizeof escape, "\\x%02x",
                           static_cast<unsigned char>(text[start]));
             safe += escape;
         } else if (code == '\\') {
             safe += "\\\\";
-        } else if (code < 0x80 && IsControlCode(code)) {
+        } else if (code < 0x80 && profile::IsControlCode(code)) {
             std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(code));
             safe += escape;
-        } else if (IsControlCode(code)) {
+        } else if (profile::IsControlCode(code)) {
             std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(code));
             safe += escape;
         } else {

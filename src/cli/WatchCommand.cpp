@@ -78,9 +78,9 @@ const char* LinkWord(protocol::Link link) {
 }
 
 // What the keyboard's notification listener reports, printed on its thread.
-class KeyboardWatchView : public DeviceView {
+class KeyboardWatchView : public model::DeviceView {
 public:
-    KeyboardWatchView(EventPrinter& printer, CHalvorinKeyboardDevice& keyboard)
+    KeyboardWatchView(EventPrinter& printer, model::CHalvorinKeyboardDevice& keyboard)
         : m_printer(printer), m_keyboard(keyboard) {}
 
     void ScheduleSettingsRead(int) override {
@@ -96,10 +96,10 @@ public:
 
 private:
     EventPrinter& m_printer;
-    CHalvorinKeyboardDevice& m_keyboard;
+    model::CHalvorinKeyboardDevice& m_keyboard;
 };
 
-class WatchObserver : public DeviceManagerObserver {
+class WatchObserver : public model::DeviceManagerObserver {
 public:
     explicit WatchObserver(EventPrinter& printer) : m_printer(printer) {}
 
@@ -107,13 +107,13 @@ public:
         m_printer.Print("ready", "",
                         m_connected == 0 ? "no device connected; watching" : "watching");
     }
-    void OnDeviceAdded(CHalvorinUSBDevice& device) override {
-        if (CHalvorinKeyboardDevice* keyboard = device.AsKeyboard()) {
+    void OnDeviceAdded(model::CHalvorinUSBDevice& device) override {
+        if (model::CHalvorinKeyboardDevice* keyboard = device.AsKeyboard()) {
             m_views.push_back(std::make_unique<KeyboardWatchView>(m_printer, *keyboard));
             keyboard->AttachView(m_views.back().get());
         }
     }
-    void OnDeviceAttached(CHalvorinUSBDevice& device, protocol::Link link) override {
+    void OnDeviceAttached(model::CHalvorinUSBDevice& device, protocol::Link link) override {
         ++m_connected;
         Json::Value extra(Json::objectValue);
         extra["link"] = LinkWord(link);
@@ -123,18 +123,18 @@ public:
                             (device.Channel().IsOpen() ? "" : ", but it cannot be opened"),
                         extra);
     }
-    void OnDeviceRemoved(CHalvorinUSBDevice& device) override {
+    void OnDeviceRemoved(model::CHalvorinUSBDevice& device) override {
         --m_connected;
         m_printer.Print("disconnected", Name(device), "disconnected");
     }
-    void OnLinkChanged(CHalvorinUSBDevice& device, protocol::Link link) override {
+    void OnLinkChanged(model::CHalvorinUSBDevice& device, protocol::Link link) override {
         Json::Value extra(Json::objectValue);
         extra["link"] = LinkWord(link);
         m_printer.Print("link", Name(device), std::string("now on its ") + LinkWord(link), extra);
     }
 
 private:
-    static std::string Name(const CHalvorinUSBDevice& device) {
+    static std::string Name(const model::CHalvorinUSBDevice& device) {
         switch (device.Kind()) {
             case hid::DeviceKind::Keyboard:
                 return "keyboard";
@@ -151,7 +151,7 @@ private:
     EventPrinter& m_printer;
     int m_connected = 0;
     // Live longer than the manager's devices, which call them until they are destroyed.
-    std::vector<std::unique_ptr<DeviceView>> m_views;
+    std::vector<std::unique_ptr<model::DeviceView>> m_views;
 };
 
 }  // namespace
@@ -176,7 +176,7 @@ int RunWatch(CliContext& context) {
     EventPrinter printer(context);
     WatchObserver observer(printer);
     {
-        DeviceManager manager(observer);
+        model::DeviceManager manager(observer);
         manager.Start();
         while (!g_interrupted &&
                (seconds < 0 || std::chrono::steady_clock::now() - start < limit)) {

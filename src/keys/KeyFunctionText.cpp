@@ -200,8 +200,8 @@ KeyFunctionParse ParseMotion(KeyFunctionType type, std::span<const std::string_v
 
 KeyFunctionParse ParseMacro(std::span<const std::string_view> parts) {
     if (parts.empty()) return Fail("expected macro:N[:mode=0..3|:repeat=R]");
-    const std::optional<int> macro = Number(parts[0], 0, MacroLibrary::kMaxMacros - 1);
-    if (!macro) return Fail(Range("the macro number", 0, MacroLibrary::kMaxMacros - 1));
+    const std::optional<int> macro = Number(parts[0], 0, profile::MacroLibrary::kMaxMacros - 1);
+    if (!macro) return Fail(Range("the macro number", 0, profile::MacroLibrary::kMaxMacros - 1));
     Options options;
     std::string error;
     if (!options.Parse(parts.subspan(1), error) || !options.Only({"mode", "repeat"}, error)) {

@@ -127,13 +127,14 @@ std::string KeyCodeName(protocol::KeyCode code) {
     return {};
 }
 
-std::string PositionName(std::span<const KeyAssignmentPair> keys, size_t position) {
+std::string PositionName(std::span<const profile::KeyAssignmentPair> keys, size_t position) {
     if (position >= keys.size()) return {};
     const uint8_t* code = keys[position].defaults.code;
     return KeyCodeName({code[0], code[1], code[2]});
 }
 
-std::optional<size_t> FindPosition(std::span<const KeyAssignmentPair> keys, std::string_view word) {
+std::optional<size_t> FindPosition(std::span<const profile::KeyAssignmentPair> keys,
+                                   std::string_view word) {
     size_t number = 0;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), number);
     if (error == std::errc() && end == word.data() + word.size()) {

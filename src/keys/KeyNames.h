@@ -32,8 +32,9 @@ std::string KeyCodeName(protocol::KeyCode code);
 
 // Key positions are named after their default code: position 64, whose default is 20 00 04,
 // is "A". Positions whose default is no single key have no name.
-std::string PositionName(std::span<const KeyAssignmentPair> keys, size_t position);
+std::string PositionName(std::span<const profile::KeyAssignmentPair> keys, size_t position);
 // A position by name (case-insensitive) or by decimal number below keys.size().
-std::optional<size_t> FindPosition(std::span<const KeyAssignmentPair> keys, std::string_view word);
+std::optional<size_t> FindPosition(std::span<const profile::KeyAssignmentPair> keys,
+                                   std::string_view word);
 
 }  // namespace vestra

@@ -11,19 +11,19 @@
 namespace vestra {
 namespace {
 
-protocol::KeyCode CodeOf(const KeyAssignment& key) {
+protocol::KeyCode CodeOf(const profile::KeyAssignment& key) {
     return {key.code[0], key.code[1], key.code[2]};
 }
 
 // The macro a key plays if that macro exists.
-std::optional<int> PlayedMacro(const KeyAssignment& key, int macroCount) {
-    if (!IsMacroBinding(key) || key.code[1] >= macroCount) return std::nullopt;
+std::optional<int> PlayedMacro(const profile::KeyAssignment& key, int macroCount) {
+    if (!profile::IsMacroBinding(key) || key.code[1] >= macroCount) return std::nullopt;
     return key.code[1];
 }
 
-protocol::MacroImageEvent ToImageEvent(const MacroEvent& event) {
-    return {event.action == MacroEvent::Action::Down ? protocol::MacroAction::Down
-                                                     : protocol::MacroAction::Up,
+protocol::MacroImageEvent ToImageEvent(const profile::MacroEvent& event) {
+    return {event.action == profile::MacroEvent::Action::Down ? protocol::MacroAction::Down
+                                                              : protocol::MacroAction::Up,
             event.type, event.button, event.delayMs};
 }
 
@@ -34,15 +34,15 @@ int ClampToInt(size_t value) {
 
 }  // namespace
 
-MacroKeyMap RenumberMacroKeys(std::span<const KeyAssignmentPair> keys, int macroCount) {
+MacroKeyMap RenumberMacroKeys(std::span<const profile::KeyAssignmentPair> keys, int macroCount) {
     MacroKeyMap map;
-    for (const KeyAssignmentPair& key : keys) {
+    for (const profile::KeyAssignmentPair& key : keys) {
         protocol::KeyCode code = CodeOf(key.current);
         if (const std::optional<int> macro = PlayedMacro(key.current, macroCount)) {
             auto used = std::find(map.usedMacros.begin(), map.usedMacros.end(), *macro);
             if (used == map.usedMacros.end()) used = map.usedMacros.insert(used, *macro);
             code.value1 = static_cast<uint8_t>(used - map.usedMacros.begin());
-        } else if (IsMacroBinding(key.current)) {
+        } else if (profile::IsMacroBinding(key.current)) {
             code = CodeOf(key.defaults);
         }
         map.codes.push_back(code);
@@ -50,15 +50,17 @@ MacroKeyMap RenumberMacroKeys(std::span<const KeyAssignmentPair> keys, int macro
     return map;
 }
 
-std::vector<int> CollectUsedMacros(std::span<const KeyAssignmentPair> keys, int macroCount) {
+std::vector<int> CollectUsedMacros(std::span<const profile::KeyAssignmentPair> keys,
+                                   int macroCount) {
     return RenumberMacroKeys(keys, macroCount).usedMacros;
 }
 
-MacroImageBuild BuildMacroImage(const MacroLibrary& library, std::span<const int> usedMacros,
-                                size_t capacityBytes, MacroImageRules rules) {
+MacroImageBuild BuildMacroImage(const profile::MacroLibrary& library,
+                                std::span<const int> usedMacros, size_t capacityBytes,
+                                MacroImageRules rules) {
     std::vector<protocol::MacroImageMacro> macros;
     for (int index : usedMacros) {
-        const std::vector<MacroEvent> events = library.LoadEvents(index);
+        const std::vector<profile::MacroEvent> events = library.LoadEvents(index);
         if (rules == MacroImageRules::Mouse && events.size() > kMaxMouseMacroEvents) {
             return {ClampToInt(events.size()), {}};
         }

@@ -24,9 +24,10 @@ struct MacroKeyMap {
 // keys: the keys the device has a slot for, in position order. A key playing a macro number
 // below macroCount gets that macro's position in usedMacros; a key playing a macro that does
 // not exist gets its default code.
-MacroKeyMap RenumberMacroKeys(std::span<const KeyAssignmentPair> keys, int macroCount);
+MacroKeyMap RenumberMacroKeys(std::span<const profile::KeyAssignmentPair> keys, int macroCount);
 // The usedMacros of RenumberMacroKeys, so that the image and the key table agree.
-std::vector<int> CollectUsedMacros(std::span<const KeyAssignmentPair> keys, int macroCount);
+std::vector<int> CollectUsedMacros(std::span<const profile::KeyAssignmentPair> keys,
+                                   int macroCount);
 
 // The mouse refuses a macro longer than this.
 inline constexpr size_t kMaxMouseMacroEvents = 250;
@@ -46,7 +47,8 @@ struct MacroImageBuild {
 
 // The image of the library's macros usedMacros, in that order, for a device with capacityBytes
 // of macro memory (128 * DeviceInfo byte 6).
-MacroImageBuild BuildMacroImage(const MacroLibrary& library, std::span<const int> usedMacros,
-                                size_t capacityBytes, MacroImageRules rules);
+MacroImageBuild BuildMacroImage(const profile::MacroLibrary& library,
+                                std::span<const int> usedMacros, size_t capacityBytes,
+                                MacroImageRules rules);
 
 }  // namespace vestra

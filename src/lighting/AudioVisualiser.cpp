@@ -58,7 +58,7 @@ void AudioVisualiser::FeedBands(std::span<const int32_t> bands) {
     std::copy_n(bands.begin(), std::min(bands.size(), m_bands.size()), m_bands.begin());
 }
 
-void AudioVisualiser::Step(const LightInfoRecord& light,
+void AudioVisualiser::Step(const profile::LightInfoRecord& light,
                            std::array<uint8_t, kKeyPositions>& intensity,
                            std::span<KeyColour> keys) const {
     for (uint8_t& value : intensity) value = FadeIntensity(kFadeRuleAudio, value);

@@ -29,7 +29,7 @@ public:
     static constexpr size_t kLevelCount = 25;
     static constexpr size_t kBandCount = 6;
 
-    void SetAudioLight(const AudioLightRecord& audio) { m_audio = audio; }
+    void SetAudioLight(const profile::AudioLightRecord& audio) { m_audio = audio; }
     // Takes the first 25 levels (or as many as come); the rest keep their values.
     void FeedLevels(std::span<const int32_t> levels);
     // Takes the first 6 band values (or as many as come).
@@ -37,11 +37,11 @@ public:
 
     // One step: keys fade (rule 29), the current levels light their bars, and every key mixes
     // the background colour towards the foreground colour by its intensity.
-    void Step(const LightInfoRecord& light, std::array<uint8_t, kKeyPositions>& intensity,
+    void Step(const profile::LightInfoRecord& light, std::array<uint8_t, kKeyPositions>& intensity,
               std::span<KeyColour> keys) const;
 
 private:
-    AudioLightRecord m_audio{};
+    profile::AudioLightRecord m_audio{};
     std::array<int32_t, kLevelCount> m_levels{};
     std::array<int32_t, kBandCount> m_bands{};
 };

@@ -129,7 +129,7 @@ void KeyboardEffects::OnKeyHit(uint8_t position, KeyAction action) {
     if (action == KeyAction::Release) m_buffers.hits[position] |= kHitReleaseBit;
 }
 
-void KeyboardEffects::Step(const LightInfoRecord& light, uint64_t nowMs,
+void KeyboardEffects::Step(const profile::LightInfoRecord& light, uint64_t nowMs,
                            std::span<KeyColour> keys) {
     const uint8_t level = LevelBrightness(light.brightness);
     const uint8_t mode = light.mode;
@@ -221,7 +221,7 @@ void KeyboardEffects::Step(const LightInfoRecord& light, uint64_t nowMs,
 // colour dims along the half breathing curve, curveStep entries per group. The first group
 // starts one past the phase, so the wave moves as the phase does.
 template <typename KeysOfGroup>
-void KeyboardEffects::Wave(const LightInfoRecord& light, size_t groups, uint8_t hueStep,
+void KeyboardEffects::Wave(const profile::LightInfoRecord& light, size_t groups, uint8_t hueStep,
                            uint8_t curveStep, KeysOfGroup keysOfGroup, std::span<KeyColour> keys) {
     const uint8_t level = LevelBrightness(light.brightness);
     uint8_t& phase = m_buffers.shared.phase;
@@ -248,7 +248,7 @@ void KeyboardEffects::Wave(const LightInfoRecord& light, size_t groups, uint8_t 
 
 // Hues two apart per column; without multi-colour a flash (the twinkle curve) runs across the
 // columns at half the speed of the phase.
-void KeyboardEffects::ColumnWave(const LightInfoRecord& light, std::span<KeyColour> keys) {
+void KeyboardEffects::ColumnWave(const profile::LightInfoRecord& light, std::span<KeyColour> keys) {
     if (light.multiColor) {
         Wave(light, kGridColumns, 2, 0, ForEachColumnKey, keys);
         return;
@@ -266,7 +266,7 @@ void KeyboardEffects::ColumnWave(const LightInfoRecord& light, std::span<KeyColo
 }
 
 // The keyboard's breathing ignores the direction; with multi-colour it is a rainbow by column.
-void KeyboardEffects::Breathing(const LightInfoRecord& light, std::span<KeyColour> keys) {
+void KeyboardEffects::Breathing(const profile::LightInfoRecord& light, std::span<KeyColour> keys) {
     uint8_t& phase = m_buffers.shared.phase;
     phase = phase + 1 >= kBreathingPeriod ? 0 : phase + 1;
     const uint8_t brightness =
@@ -281,7 +281,7 @@ void KeyboardEffects::Breathing(const LightInfoRecord& light, std::span<KeyColou
 }
 
 // With multi-colour a still rainbow along the diagonal bands.
-void KeyboardEffects::Static(const LightInfoRecord& light, std::span<KeyColour> keys) {
+void KeyboardEffects::Static(const profile::LightInfoRecord& light, std::span<KeyColour> keys) {
     const uint8_t level = LevelBrightness(light.brightness);
     if (!light.multiColor) {
         std::fill(keys.begin(), keys.end(), MakeKeyColour(FixedColour(light), level));
@@ -299,7 +299,7 @@ void KeyboardEffects::Static(const LightInfoRecord& light, std::span<KeyColour> 
 // Key hits light their key and send lights travelling along the reactive rows: none for the
 // fades (7 on press, 25 on release), left and right for the marquee (14), all four directions
 // for the others. Lit keys fade by the rule numbered by the mode.
-void KeyboardEffects::Reactive(uint8_t mode, const LightInfoRecord& light,
+void KeyboardEffects::Reactive(uint8_t mode, const profile::LightInfoRecord& light,
                                std::span<KeyColour> keys) {
     auto& b = m_buffers;
     TakeHits(mode);
@@ -383,7 +383,7 @@ void KeyboardEffects::StartPulse(uint8_t mode) {
     }
 }
 
-void KeyboardEffects::Sparkle(const LightInfoRecord& light, std::span<KeyColour> keys) {
+void KeyboardEffects::Sparkle(const profile::LightInfoRecord& light, std::span<KeyColour> keys) {
     constexpr int kSparksPerStep = 6;
     constexpr uint8_t kFadeRuleSparkle = kModeSparkle;
     auto& b = m_buffers;
@@ -396,7 +396,7 @@ void KeyboardEffects::Sparkle(const LightInfoRecord& light, std::span<KeyColour>
     PaintByIntensity(light, keys);
 }
 
-void KeyboardEffects::Twinkle(const LightInfoRecord& light, std::span<KeyColour> keys) {
+void KeyboardEffects::Twinkle(const profile::LightInfoRecord& light, std::span<KeyColour> keys) {
     auto& b = m_buffers;
     for (size_t i = 0; i < kKeysOnGrid; ++i) {
         uint8_t key = kKeyOrder[i];
@@ -411,7 +411,7 @@ void KeyboardEffects::Twinkle(const LightInfoRecord& light, std::span<KeyColour>
     PaintByIntensity(light, keys);
 }
 
-void KeyboardEffects::HueScroll(const LightInfoRecord& light, std::span<KeyColour> keys) {
+void KeyboardEffects::HueScroll(const profile::LightInfoRecord& light, std::span<KeyColour> keys) {
     const uint8_t level = LevelBrightness(light.brightness);
     for (uint8_t& hue : m_buffers.colourIndex) hue = NextInCycle(hue, 1, kHueCount);
     size_t count = std::min(keys.size(), kKeyPositions);
@@ -422,7 +422,7 @@ void KeyboardEffects::HueScroll(const LightInfoRecord& light, std::span<KeyColou
 
 // A head walks the key order, leaving a fading trail; with multi-colour the trail runs through
 // the wheel.
-void KeyboardEffects::Trail(const LightInfoRecord& light, std::span<KeyColour> keys) {
+void KeyboardEffects::Trail(const profile::LightInfoRecord& light, std::span<KeyColour> keys) {
     auto& b = m_buffers;
     for (uint8_t& value : b.intensity) value = FadeIntensity(kModeTrail, value);
     b.shared.phase = StepPhase(light.direction, kKeysOnGrid, b.shared.phase, 1);
@@ -436,7 +436,7 @@ void KeyboardEffects::Trail(const LightInfoRecord& light, std::span<KeyColour> k
 // Each ring follows the twinkle curve with its own phase, the centre ahead of the edge, so
 // flashes travel outwards (inwards when the direction is backwards). A ring whose phase wraps
 // takes a new random hue.
-void KeyboardEffects::Ripple(const LightInfoRecord& light, std::span<KeyColour> keys) {
+void KeyboardEffects::Ripple(const profile::LightInfoRecord& light, std::span<KeyColour> keys) {
     auto& b = m_buffers;
     const uint8_t level = LevelBrightness(light.brightness);
     ClearKeys(keys);
@@ -456,7 +456,7 @@ void KeyboardEffects::Ripple(const LightInfoRecord& light, std::span<KeyColour> 
 
 // A diagonal band sweeps the keyboard and lights its keys at hue 0; behind it the keys dim by 5
 // and move 3 along the wheel each step.
-void KeyboardEffects::Rain(const LightInfoRecord& light, std::span<KeyColour> keys) {
+void KeyboardEffects::Rain(const profile::LightInfoRecord& light, std::span<KeyColour> keys) {
     auto& b = m_buffers;
     b.shared.phase = StepPhase(light.direction, kRainPeriod, b.shared.phase, 1);
     for (size_t key = 0; key < kKeyPositions; ++key) {
@@ -471,7 +471,7 @@ void KeyboardEffects::Rain(const LightInfoRecord& light, std::span<KeyColour> ke
     PaintByIntensity(light, keys);
 }
 
-void KeyboardEffects::PaintByIntensity(const LightInfoRecord& light,
+void KeyboardEffects::PaintByIntensity(const profile::LightInfoRecord& light,
                                        std::span<KeyColour> keys) const {
     const uint8_t level = LevelBrightness(light.brightness);
     size_t count = std::min(keys.size(), kKeyPositions);

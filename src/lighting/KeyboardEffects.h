@@ -65,12 +65,12 @@ public:
     void ResetBuffers() { m_buffers = {}; }
 
     // One step of the mode of light. keys holds one entry per key position.
-    void Step(const LightInfoRecord& light, uint64_t nowMs, std::span<KeyColour> keys);
+    void Step(const profile::LightInfoRecord& light, uint64_t nowMs, std::span<KeyColour> keys);
 
     // Records a key event; the next step of a reactive mode takes it.
     void OnKeyHit(uint8_t position, KeyAction action);
 
-    void SetAudioLight(const AudioLightRecord& audio) { m_audio.SetAudioLight(audio); }
+    void SetAudioLight(const profile::AudioLightRecord& audio) { m_audio.SetAudioLight(audio); }
     void FeedAudioLevels(std::span<const int32_t> levels) { m_audio.FeedLevels(levels); }
     void FeedAudioBands(std::span<const int32_t> bands) { m_audio.FeedBands(bands); }
     // The colour that mode 30 shows.
@@ -78,24 +78,24 @@ public:
 
 private:
     template <typename KeysOfGroup>
-    void Wave(const LightInfoRecord& light, size_t groups, uint8_t hueStep, uint8_t curveStep,
-              KeysOfGroup keysOfGroup, std::span<KeyColour> keys);
-    void ColumnWave(const LightInfoRecord& light, std::span<KeyColour> keys);
-    void Breathing(const LightInfoRecord& light, std::span<KeyColour> keys);
-    void Static(const LightInfoRecord& light, std::span<KeyColour> keys);
-    void Reactive(uint8_t mode, const LightInfoRecord& light, std::span<KeyColour> keys);
+    void Wave(const profile::LightInfoRecord& light, size_t groups, uint8_t hueStep,
+              uint8_t curveStep, KeysOfGroup keysOfGroup, std::span<KeyColour> keys);
+    void ColumnWave(const profile::LightInfoRecord& light, std::span<KeyColour> keys);
+    void Breathing(const profile::LightInfoRecord& light, std::span<KeyColour> keys);
+    void Static(const profile::LightInfoRecord& light, std::span<KeyColour> keys);
+    void Reactive(uint8_t mode, const profile::LightInfoRecord& light, std::span<KeyColour> keys);
     void TakeHits(uint8_t mode);
     void Hit(uint8_t mode, uint8_t key);
     void MoveReactiveRows();
     void StartPulse(uint8_t mode);
-    void Sparkle(const LightInfoRecord& light, std::span<KeyColour> keys);
-    void Twinkle(const LightInfoRecord& light, std::span<KeyColour> keys);
-    void HueScroll(const LightInfoRecord& light, std::span<KeyColour> keys);
-    void Trail(const LightInfoRecord& light, std::span<KeyColour> keys);
-    void Ripple(const LightInfoRecord& light, std::span<KeyColour> keys);
-    void Rain(const LightInfoRecord& light, std::span<KeyColour> keys);
+    void Sparkle(const profile::LightInfoRecord& light, std::span<KeyColour> keys);
+    void Twinkle(const profile::LightInfoRecord& light, std::span<KeyColour> keys);
+    void HueScroll(const profile::LightInfoRecord& light, std::span<KeyColour> keys);
+    void Trail(const profile::LightInfoRecord& light, std::span<KeyColour> keys);
+    void Ripple(const profile::LightInfoRecord& light, std::span<KeyColour> keys);
+    void Rain(const profile::LightInfoRecord& light, std::span<KeyColour> keys);
     // Every key at its own hue (or the fixed colour), scaled by its intensity.
-    void PaintByIntensity(const LightInfoRecord& light, std::span<KeyColour> keys) const;
+    void PaintByIntensity(const profile::LightInfoRecord& light, std::span<KeyColour> keys) const;
     uint8_t RandomBelow(uint32_t bound) { return static_cast<uint8_t>(m_random() % bound); }
 
     KeyboardEffectBuffers m_buffers;

@@ -45,7 +45,7 @@ int LightingThread::RunPass(uint64_t nowMs) {
     }
     m_tickCount += m_ticks.Advance(nowMs);
 
-    const LightInfoRecord light = m_host.CurrentLightInfo();
+    const profile::LightInfoRecord light = m_host.CurrentLightInfo();
     const uint32_t interval = KeyboardEffects::StepInterval(light.mode, light.speed);
     uint64_t dueMs;
     bool drawn = false;

@@ -24,7 +24,7 @@ public:
     // Set while synchronised lighting drives the device's colours; the thread then stands by.
     virtual bool IsLightingHeld() const = 0;
     // A copy of the device's light state, taken under the device's own lock.
-    virtual LightInfoRecord CurrentLightInfo() const = 0;
+    virtual profile::LightInfoRecord CurrentLightInfo() const = 0;
     // The key colours changed; called with no lock held.
     virtual void OnFrameReady() = 0;
     // Whether anyone takes the frames: the device's picture is on screen, or they go to the

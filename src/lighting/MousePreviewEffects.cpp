@@ -14,7 +14,7 @@ constexpr uint8_t kWaveHueSpacing = 24;  // hue distance between neighbouring LE
 constexpr uint8_t kReactiveFadeRule = 6;
 constexpr uint8_t kTrailPeriod = 32;  // frames of one pass of the trail over the LEDs
 
-Rgb EffectColour(const LightInfoRecord& light, uint8_t hue) {
+Rgb EffectColour(const profile::LightInfoRecord& light, uint8_t hue) {
     return light.multiColor ? HueColour(hue) : FixedColour(light);
 }
 
@@ -31,13 +31,13 @@ void MousePreviewEffects::Reset() {
     m_stepFrames = 0;
 }
 
-void MousePreviewEffects::SetCustomSteps(std::vector<LightStep> steps) {
+void MousePreviewEffects::SetCustomSteps(std::vector<profile::LightStep> steps) {
     m_steps = std::move(steps);
     m_step = 0;
     m_stepFrames = 0;
 }
 
-void MousePreviewEffects::RunFrame(const LightInfoRecord& light, uint64_t nowMs,
+void MousePreviewEffects::RunFrame(const profile::LightInfoRecord& light, uint64_t nowMs,
                                    std::span<KeyColour> leds) {
     const uint8_t level = LevelBrightness(light.brightness);
     switch (light.mode) {
@@ -105,7 +105,7 @@ void MousePreviewEffects::RunCustom(std::span<KeyColour> leds) {
         return;
     }
     if (m_step >= m_steps.size()) m_step = 0;
-    const LightStep& step = m_steps[m_step];
+    const profile::LightStep& step = m_steps[m_step];
     std::fill(leds.begin(), leds.end(),
               MakeKeyColour({step.red, step.green, step.blue}, LevelBrightness(step.brightness)));
     if (++m_stepFrames >= std::max(step.time, 1)) {

@@ -36,12 +36,12 @@ public:
 
     // Starts the effects over (a new effect or new custom steps).
     void Reset();
-    void SetCustomSteps(std::vector<LightStep> steps);
+    void SetCustomSteps(std::vector<profile::LightStep> steps);
     // The mouse reported a button press: the reactive effect lights up again. Any thread.
     void RestartReaction() { m_reactionPending = true; }
 
     // One frame of light's effect at clock time nowMs into leds.
-    void RunFrame(const LightInfoRecord& light, uint64_t nowMs, std::span<KeyColour> leds);
+    void RunFrame(const profile::LightInfoRecord& light, uint64_t nowMs, std::span<KeyColour> leds);
 
 private:
     void RunCustom(std::span<KeyColour> leds);
@@ -49,7 +49,7 @@ private:
     EffectState m_state;
     uint8_t m_intensity = 0;                     // reactive: what is left of the last press
     std::atomic<bool> m_reactionPending{false};  // set by the listener thread
-    std::vector<LightStep> m_steps;
+    std::vector<profile::LightStep> m_steps;
     size_t m_step = 0;
     int m_stepFrames = 0;  // frames the current custom step has been shown
 };

@@ -41,7 +41,7 @@ bool MousePreviewThread::RunPass(uint64_t nowMs) {
         m_counting = true;
     }
     m_steps += m_ticks.Advance(nowMs);
-    const LightInfoRecord light = m_host.CurrentLightInfo();
+    const profile::LightInfoRecord light = m_host.CurrentLightInfo();
     if (m_steps < static_cast<uint64_t>(MousePreviewEffects::FramePeriod(light.speed))) {
         return false;
     }

@@ -17,8 +17,8 @@ size_t MarqueePositions(PadEffects::Marquee kind, size_t lights) {
     return kind == PadEffects::Marquee::LightByLight ? lights : 1 + (lights - 1) / 2;
 }
 
-LightInfoRecord StepLight(const LightStep& step) {
-    LightInfoRecord light{};
+profile::LightInfoRecord StepLight(const profile::LightStep& step) {
+    profile::LightInfoRecord light{};
     light.mode = step.mode;
     light.brightness = step.brightness;
     light.speed = step.speed;
@@ -36,7 +36,7 @@ bool IsPadCustomMode(uint8_t mode) {
     return mode == kPadCustom || mode > kPadOff;
 }
 
-void PadEffects::SetSteps(std::vector<LightStep> steps, uint64_t nowMs) {
+void PadEffects::SetSteps(std::vector<profile::LightStep> steps, uint64_t nowMs) {
     m_steps = std::move(steps);
     m_step = 0;
     m_stepStartMs = nowMs;
@@ -53,7 +53,8 @@ void PadEffects::ResetMode(uint8_t mode) {
     m_marqueeShift = false;
 }
 
-bool PadEffects::Pass(const LightInfoRecord& light, uint64_t nowMs, std::span<KeyColour> lights) {
+bool PadEffects::Pass(const profile::LightInfoRecord& light, uint64_t nowMs,
+                      std::span<KeyColour> lights) {
     if (light.mode != m_mode) ResetMode(light.mode);
     if (IsPadCustomMode(light.mode)) return PlayStep(nowMs, lights);
     if (++m_passes < kPadStepPasses[LevelIndex(light.speed)]) return false;
@@ -87,14 +88,14 @@ bool PadEffects::Pass(const LightInfoRecord& light, uint64_t nowMs, std::span<Ke
     return true;
 }
 
-void PadEffects::Wave(const LightInfoRecord& light, std::span<KeyColour> lights) {
+void PadEffects::Wave(const profile::LightInfoRecord& light, std::span<KeyColour> lights) {
     DrawWave(m_state, light, {kPadWaveStep, kPadWaveStep}, lights);
 }
 
 // Hues run around the 192-hue wheel and curve positions around the 96-entry half curve, so a
 // step that would run past the end continues from the start.
-void PadEffects::DrawWave(EffectState& state, const LightInfoRecord& light, WaveSteps steps,
-                          std::span<KeyColour> lights) {
+void PadEffects::DrawWave(EffectState& state, const profile::LightInfoRecord& light,
+                          WaveSteps steps, std::span<KeyColour> lights) {
     const uint8_t level = LevelBrightness(light.brightness);
     if (light.multiColor) {
         state.phase = StepPhase(light.direction, kHueCount, state.phase, 1);
@@ -114,7 +115,7 @@ void PadEffects::DrawWave(EffectState& state, const LightInfoRecord& light, Wave
     }
 }
 
-void PadEffects::RunMarquee(Marquee kind, const LightInfoRecord& light,
+void PadEffects::RunMarquee(Marquee kind, const profile::LightInfoRecord& light,
                             std::span<KeyColour> lights) {
     const size_t count = std::min(lights.size(), kMaxPadLights);
     const size_t positions = MarqueePositions(kind, count);
@@ -156,8 +157,8 @@ bool PadEffects::PlayStep(uint64_t nowMs, std::span<KeyColour> lights) {
         RunSharedEffect(SharedEffect::Off, {}, m_stepState, nowMs, lights);
         return true;
     }
-    const LightStep& step = m_steps[m_step];
-    const LightInfoRecord light = StepLight(step);
+    const profile::LightStep& step = m_steps[m_step];
+    const profile::LightInfoRecord light = StepLight(step);
     const auto& periods = step.mode == 5 ? kPadSpectrumStepPasses : kPadStepPasses;
     const bool due = ++m_stepPasses >= periods[LevelIndex(step.speed)];
     if (due) m_stepPasses = 0;

@@ -41,18 +41,19 @@ bool IsPadCustomMode(uint8_t mode);
 class PadEffects {
 public:
     // Replaces the custom step list and starts it again at step 0 at clock time nowMs.
-    void SetSteps(std::vector<LightStep> steps, uint64_t nowMs);
+    void SetSteps(std::vector<profile::LightStep> steps, uint64_t nowMs);
     size_t CurrentStep() const { return m_step; }
 
     // One pass of the lighting thread: counts it and runs the generator of light.mode
     // when it is due (the custom step player every pass). True when the lights changed.
-    bool Pass(const LightInfoRecord& light, uint64_t nowMs, std::span<KeyColour> lights);
+    bool Pass(const profile::LightInfoRecord& light, uint64_t nowMs, std::span<KeyColour> lights);
 
     // The generators, one step each.
-    void Wave(const LightInfoRecord& light, std::span<KeyColour> lights);
+    void Wave(const profile::LightInfoRecord& light, std::span<KeyColour> lights);
     // Mirrored: light 0 alone, then light k paired with light n - k.
     enum class Marquee { LightByLight, Mirrored };
-    void RunMarquee(Marquee kind, const LightInfoRecord& light, std::span<KeyColour> lights);
+    void RunMarquee(Marquee kind, const profile::LightInfoRecord& light,
+                    std::span<KeyColour> lights);
     // One pass of the custom step player. True when it drew.
     bool PlayStep(uint64_t nowMs, std::span<KeyColour> lights);
 
@@ -61,7 +62,7 @@ private:
         uint8_t hue;    // per light, around the 192 hues
         uint8_t curve;  // per light, around the 96 half-curve entries
     };
-    static void DrawWave(EffectState& state, const LightInfoRecord& light, WaveSteps steps,
+    static void DrawWave(EffectState& state, const profile::LightInfoRecord& light, WaveSteps steps,
                          std::span<KeyColour> lights);
     void ResetMode(uint8_t mode);
 
@@ -71,7 +72,7 @@ private:
     std::array<uint8_t, kMaxPadLights> m_intensity{};
     uint16_t m_marqueeRow = 1;
     bool m_marqueeShift = false;
-    std::vector<LightStep> m_steps;
+    std::vector<profile::LightStep> m_steps;
     size_t m_step = 0;
     uint64_t m_stepStartMs = 0;
     uint32_t m_stepPasses = 0;

@@ -39,7 +39,7 @@ int PadLightingThread::RunPass(uint64_t nowMs) {
         m_counting = true;
     }
 
-    const LightInfoRecord light = m_host.CurrentLightInfo();
+    const profile::LightInfoRecord light = m_host.CurrentLightInfo();
     bool drawn = false;
     {
         std::lock_guard lock(m_parts.effectLock);

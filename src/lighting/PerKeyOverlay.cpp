@@ -22,7 +22,7 @@ uint8_t NextHue(uint8_t hue, uint8_t step) {
 
 }  // namespace
 
-bool PerKeyOverlay::Overrides(const LightListEntry& entry) {
+bool PerKeyOverlay::Overrides(const profile::LightListEntry& entry) {
     // A static or off entry holds its light even when the entry is not marked present; types
     // beyond off are unknown and leave the light alone.
     auto type = static_cast<PerKeyEffect>(entry.mode);
@@ -30,14 +30,14 @@ bool PerKeyOverlay::Overrides(const LightListEntry& entry) {
     return entry.present != 0 || type == PerKeyEffect::Static || type == PerKeyEffect::Off;
 }
 
-void PerKeyOverlay::Load(std::span<const LightListEntry> entries, uint64_t nowMs) {
+void PerKeyOverlay::Load(std::span<const profile::LightListEntry> entries, uint64_t nowMs) {
     m_entries.assign(entries.begin(), entries.end());
     // Blinking lights start lit.
     m_animations.assign(entries.size(), Animation{0, 0, 0, true, nowMs});
     m_lastFrameMs = nowMs;
     m_active = false;
     m_animated = false;
-    for (const LightListEntry& entry : m_entries) {
+    for (const profile::LightListEntry& entry : m_entries) {
         if (!Overrides(entry)) continue;
         m_active = true;
         auto type = static_cast<PerKeyEffect>(entry.mode);
@@ -59,15 +59,15 @@ void PerKeyOverlay::Apply(uint64_t nowMs, std::span<KeyColour> keys) {
     frames = std::min(frames, kMaxFramesPerApply);
     size_t count = std::min(keys.size(), m_entries.size());
     for (size_t light = 0; light < count; ++light) {
-        const LightListEntry& entry = m_entries[light];
+        const profile::LightListEntry& entry = m_entries[light];
         if (!Overrides(entry)) continue;
         Advance(entry, m_animations[light], frames, nowMs);
         keys[light] = Colour(entry, m_animations[light]);
     }
 }
 
-void PerKeyOverlay::Advance(const LightListEntry& entry, Animation& animation, uint64_t frames,
-                            uint64_t nowMs) {
+void PerKeyOverlay::Advance(const profile::LightListEntry& entry, Animation& animation,
+                            uint64_t frames, uint64_t nowMs) {
     const uint8_t speed = static_cast<uint8_t>(LevelIndex(entry.speed));
     switch (static_cast<PerKeyEffect>(entry.mode)) {
         case PerKeyEffect::Breathing:
@@ -101,7 +101,7 @@ void PerKeyOverlay::Advance(const LightListEntry& entry, Animation& animation, u
     }
 }
 
-KeyColour PerKeyOverlay::Colour(const LightListEntry& entry, const Animation& animation) {
+KeyColour PerKeyOverlay::Colour(const profile::LightListEntry& entry, const Animation& animation) {
     const uint8_t level = LevelBrightness(entry.brightness);
     const Rgb own{entry.red, entry.green, entry.blue};
     const Rgb colour = entry.multiColor ? HueColour(animation.hueIndex) : own;

@@ -23,7 +23,7 @@ public:
     static constexpr uint64_t kNever = UINT64_MAX;
 
     // Takes one entry per light and restarts every light's animation.
-    void Load(std::span<const LightListEntry> entries, uint64_t nowMs);
+    void Load(std::span<const profile::LightListEntry> entries, uint64_t nowMs);
     void Clear() { Load({}, 0); }
 
     // True when some entry overrides its light.
@@ -43,12 +43,12 @@ private:
         uint64_t lastBlinkMs = 0;
     };
 
-    static bool Overrides(const LightListEntry& entry);
-    static void Advance(const LightListEntry& entry, Animation& animation, uint64_t frames,
+    static bool Overrides(const profile::LightListEntry& entry);
+    static void Advance(const profile::LightListEntry& entry, Animation& animation, uint64_t frames,
                         uint64_t nowMs);
-    static KeyColour Colour(const LightListEntry& entry, const Animation& animation);
+    static KeyColour Colour(const profile::LightListEntry& entry, const Animation& animation);
 
-    std::vector<LightListEntry> m_entries;
+    std::vector<profile::LightListEntry> m_entries;
     std::vector<Animation> m_animations;
     uint64_t m_lastFrameMs = 0;
     bool m_active = false;

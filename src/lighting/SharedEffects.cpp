@@ -36,7 +36,7 @@ uint8_t NextBasicIndex(uint8_t index) {
 }
 
 // Toggles the blink state when its half-period has run out; true when it did.
-bool BlinkToggled(const LightInfoRecord& light, EffectState& state, uint64_t nowMs) {
+bool BlinkToggled(const profile::LightInfoRecord& light, EffectState& state, uint64_t nowMs) {
     if (nowMs < state.lastBlinkMs || nowMs - state.lastBlinkMs < BlinkIntervalMs(light.speed)) {
         return false;
     }
@@ -66,7 +66,7 @@ uint8_t FadeIntensity(uint8_t rule, uint8_t intensity) {
     return 0;
 }
 
-void RunSharedEffect(SharedEffect effect, const LightInfoRecord& light, EffectState& state,
+void RunSharedEffect(SharedEffect effect, const profile::LightInfoRecord& light, EffectState& state,
                      uint64_t nowMs, std::span<KeyColour> keys) {
     const uint8_t level = LevelBrightness(light.brightness);
     switch (effect) {

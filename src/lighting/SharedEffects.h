@@ -29,7 +29,7 @@ inline KeyColour MakeKeyColour(Rgb colour, uint8_t brightness) {
     return {colour.red, colour.green, colour.blue, brightness};
 }
 
-inline Rgb FixedColour(const LightInfoRecord& light) {
+inline Rgb FixedColour(const profile::LightInfoRecord& light) {
     return {light.red, light.green, light.blue};
 }
 
@@ -44,7 +44,7 @@ enum class SharedEffect {
 };
 
 // One step of a shared effect over every light of keys.
-void RunSharedEffect(SharedEffect effect, const LightInfoRecord& light, EffectState& state,
+void RunSharedEffect(SharedEffect effect, const profile::LightInfoRecord& light, EffectState& state,
                      uint64_t nowMs, std::span<KeyColour> keys);
 
 }  // namespace vestra

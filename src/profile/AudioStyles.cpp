@@ -7,7 +7,7 @@
 #include "profile/JsonAccess.h"
 #include "profile/JsonFile.h"
 
-namespace vestra {
+namespace vestra::profile {
 namespace {
 
 constexpr char kDevice[] = "Device";
@@ -82,4 +82,4 @@ bool AudioStyles::Save(const std::filesystem::path& file) {
     return JsonFile::Write(file, document) == JsonFile::WriteResult::Ok;
 }
 
-}  // namespace vestra
+}  // namespace vestra::profile

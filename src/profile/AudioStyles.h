@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-namespace vestra {
+namespace vestra::profile {
 
 struct AudioStyle {
     std::string name;
@@ -46,4 +46,4 @@ private:
     Json::Value m_device{Json::objectValue};  // the "Device" member as read
 };
 
-}  // namespace vestra
+}  // namespace vestra::profile

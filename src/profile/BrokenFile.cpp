@@ -8,7 +8,7 @@
 
 #include "platform/DebugLog.h"
 
-namespace vestra {
+namespace vestra::profile {
 namespace fs = std::filesystem;
 namespace {
 
@@ -54,4 +54,4 @@ void BrokenFile::SetNotice(Notice notice) {
     g_notice = std::move(notice);
 }
 
-}  // namespace vestra
+}  // namespace vestra::profile

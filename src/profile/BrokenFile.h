@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace vestra {
+namespace vestra::profile {
 
 class BrokenFile {
 public:
@@ -24,4 +24,4 @@ public:
     static void SetNotice(Notice notice);
 };
 
-}  // namespace vestra
+}  // namespace vestra::profile

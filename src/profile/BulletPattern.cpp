@@ -12,7 +12,7 @@
 #include "profile/JsonAccess.h"
 #include "profile/MacroEvent.h"
 
-namespace vestra {
+namespace vestra::profile {
 namespace fs = std::filesystem;
 namespace {
 
@@ -152,4 +152,4 @@ PatternFileOutcome BulletPattern::Export(const fs::path& dataFolder, int gun,
                : PatternFileOutcome::WriteFailed;
 }
 
-}  // namespace vestra
+}  // namespace vestra::profile

@@ -9,7 +9,7 @@
 
 #include "profile/JsonFile.h"
 
-namespace vestra {
+namespace vestra::profile {
 
 // One bullet: a left click, then a move by (x, y) and a wait. In the file it is six events at
 // 6b .. 6b + 5: left down (10 ms), left up, horizontal move x (5 ms), vertical move y (the
@@ -63,4 +63,4 @@ public:
                                      const std::filesystem::path& target);
 };
 
-}  // namespace vestra
+}  // namespace vestra::profile

@@ -10,7 +10,7 @@
 #include "profile/JsonMerge.h"
 #include "profile/SafeFileName.h"
 
-namespace vestra {
+namespace vestra::profile {
 namespace fs = std::filesystem;
 using json::BoolMember;
 using json::IntMember;
@@ -274,4 +274,4 @@ void CBasicProfiledata::WriteKeyList(Json::Value& entry,
     }
 }
 
-}  // namespace vestra
+}  // namespace vestra::profile

@@ -12,7 +12,7 @@
 #include "profile/JsonFile.h"
 #include "profile/ProfileRecords.h"
 
-namespace vestra {
+namespace vestra::profile {
 
 // Used as it is by the mouse pad; the other kinds use its subclasses. Getters and setters work
 // on the in-memory entry; nothing reaches the disk before SaveEntry or SaveSideEntryTo.
@@ -89,4 +89,4 @@ private:
     Json::Value m_lightConfig;
 };
 
-}  // namespace vestra
+}  // namespace vestra::profile

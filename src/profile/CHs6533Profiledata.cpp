@@ -3,7 +3,7 @@
 
 #include "profile/JsonAccess.h"
 
-namespace vestra {
+namespace vestra::profile {
 using json::IntMember;
 using json::Member;
 using json::MemberForWrite;
@@ -104,4 +104,4 @@ void CHs6533Profiledata::SetCustomEq(int index, const EqBands& bands) {
     if (json::IsValidIndex(index)) WriteBands(kCustomEqKey, index, bands);
 }
 
-}  // namespace vestra
+}  // namespace vestra::profile

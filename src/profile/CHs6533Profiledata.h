@@ -8,7 +8,7 @@
 
 #include "profile/CBasicProfiledata.h"
 
-namespace vestra {
+namespace vestra::profile {
 
 class CHs6533Profiledata : public CBasicProfiledata {
 public:
@@ -39,4 +39,4 @@ private:
     void WriteBands(const char* key, int slot, const EqBands& bands);
 };
 
-}  // namespace vestra
+}  // namespace vestra::profile

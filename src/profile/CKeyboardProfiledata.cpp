@@ -5,7 +5,7 @@
 
 #include "profile/JsonAccess.h"
 
-namespace vestra {
+namespace vestra::profile {
 using json::IntMember;
 using json::Member;
 using json::MemberForWrite;
@@ -80,4 +80,4 @@ void CKeyboardProfiledata::SetCustomGroupIndex(int group) {
     MemberForWrite(MemberForWrite(m_entry, "CustomLightMode"), "CustomLightModeGroupIndex") = group;
 }
 
-}  // namespace vestra
+}  // namespace vestra::profile

@@ -6,7 +6,7 @@
 
 #include "profile/CBasicProfiledata.h"
 
-namespace vestra {
+namespace vestra::profile {
 
 class CKeyboardProfiledata : public CBasicProfiledata {
 public:
@@ -25,4 +25,4 @@ public:
     void SetCustomGroupIndex(int group);
 };
 
-}  // namespace vestra
+}  // namespace vestra::profile

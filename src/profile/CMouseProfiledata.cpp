@@ -3,7 +3,7 @@
 
 #include "profile/JsonAccess.h"
 
-namespace vestra {
+namespace vestra::profile {
 using json::IntMember;
 using json::Member;
 using json::MemberForWrite;
@@ -106,4 +106,4 @@ void CMouseProfiledata::SetProfessional(uint32_t word0, uint8_t byte4) {
     MemberForWrite(info, "wave_correct") = byte4;
 }
 
-}  // namespace vestra
+}  // namespace vestra::profile

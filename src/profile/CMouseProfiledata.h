@@ -7,7 +7,7 @@
 
 #include "profile/CBasicProfiledata.h"
 
-namespace vestra {
+namespace vestra::profile {
 
 class CMouseProfiledata : public CBasicProfiledata {
 public:
@@ -36,4 +36,4 @@ private:
     int m_activeStage = 0;
 };
 
-}  // namespace vestra
+}  // namespace vestra::profile

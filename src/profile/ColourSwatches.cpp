@@ -12,7 +12,7 @@
 #include "profile/JsonAccess.h"
 #include "profile/JsonFile.h"
 
-namespace vestra {
+namespace vestra::profile {
 namespace {
 
 constexpr char kRoot[] = "coloroptioninfo";
@@ -118,4 +118,4 @@ bool ColourSwatches::Save(const std::filesystem::path& file) const {
     return JsonFile::Write(file, document) == JsonFile::WriteResult::Ok;
 }
 
-}  // namespace vestra
+}  // namespace vestra::profile

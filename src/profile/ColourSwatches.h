@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 
-namespace vestra {
+namespace vestra::profile {
 
 struct CollectedSwatch {
     uint32_t colour = 0xFF000000;  // 0xAARRGGBB
@@ -41,4 +41,4 @@ private:
     bool m_userFileDamaged = false;  // there was a user file, and it could not be used
 };
 
-}  // namespace vestra
+}  // namespace vestra::profile

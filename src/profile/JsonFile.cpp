@@ -16,7 +16,7 @@
 #include "platform/DebugLog.h"
 #include "platform/RegularFile.h"
 
-namespace vestra {
+namespace vestra::profile {
 namespace fs = std::filesystem;
 namespace {
 
@@ -199,4 +199,4 @@ JsonFile::WriteResult JsonFile::Write(const fs::path& target, const Json::Value&
     return WriteResult::Ok;
 }
 
-}  // namespace vestra
+}  // namespace vestra::profile

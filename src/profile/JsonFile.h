@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace vestra {
+namespace vestra::profile {
 
 class JsonFile {
 public:
@@ -41,4 +41,4 @@ public:
     static WriteResult Write(const std::filesystem::path& path, const Json::Value& value);
 };
 
-}  // namespace vestra
+}  // namespace vestra::profile

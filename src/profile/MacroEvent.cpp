@@ -8,7 +8,7 @@
 #include "platform/DebugLog.h"
 #include "profile/JsonAccess.h"
 
-namespace vestra {
+namespace vestra::profile {
 namespace {
 
 constexpr int64_t kMaxDelay = 0xFFFF;
@@ -84,4 +84,4 @@ Json::Value MacroEventsToJson(std::span<const MacroEvent> events) {
     return array;
 }
 
-}  // namespace vestra
+}  // namespace vestra::profile

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vestra {
+namespace vestra::profile {
 
 // In JSON: {"Action": "down" | "up", "Button": 0-255, "Type": kind, "Delay": "<0-65535>"}.
 // Kinds: 1 mouse button (button bit), 4 horizontal move ("down" = left, distance in Button),
@@ -42,4 +42,4 @@ std::optional<MacroEvent> MacroEventFromJson(const Json::Value& value);
 std::vector<MacroEvent> MacroEventsFromJson(const Json::Value& events);
 Json::Value MacroEventsToJson(std::span<const MacroEvent> events);
 
-}  // namespace vestra
+}  // namespace vestra::profile

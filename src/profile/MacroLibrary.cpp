@@ -17,7 +17,7 @@
 #include "profile/SafeFileName.h"
 #include "profile/Timestamp.h"
 
-namespace vestra {
+namespace vestra::profile {
 namespace fs = std::filesystem;
 namespace {
 
@@ -414,4 +414,4 @@ MacroOutcome MacroLibrary::Export(int index, const fs::path& target) const {
                : MacroOutcome::WriteFailed;
 }
 
-}  // namespace vestra
+}  // namespace vestra::profile

@@ -17,7 +17,7 @@
 #include "profile/MacroEvent.h"
 #include "profile/ProfileRecords.h"
 
-namespace vestra {
+namespace vestra::profile {
 
 // True when a key's current code plays a macro; value 1 is then the macro number, the macro's
 // position in "MacroInfo".
@@ -129,4 +129,4 @@ private:
     JsonFile::ReadStatus m_status = JsonFile::ReadStatus::Missing;
 };
 
-}  // namespace vestra
+}  // namespace vestra::profile

@@ -5,7 +5,7 @@
 
 #include "platform/Paths.h"
 
-namespace vestra {
+namespace vestra::profile {
 namespace {
 
 std::string KindName(hid::DeviceKind kind) {
@@ -28,4 +28,4 @@ std::filesystem::path KindDefaultProfile(hid::DeviceKind kind) {
     return shipped / (KindName(kind) + ".Json");
 }
 
-}  // namespace vestra
+}  // namespace vestra::profile

@@ -6,7 +6,7 @@
 
 #include "hid/DeviceKind.h"
 
-namespace vestra {
+namespace vestra::profile {
 
 // The per-user data folder of the kind, named by its kind name ("keyboard", "mouse",
 // "MousePad", "HD"). Not created here.
@@ -15,4 +15,4 @@ std::filesystem::path KindDataFolder(hid::DeviceKind kind);
 // when that folder is not found.
 std::filesystem::path KindDefaultProfile(hid::DeviceKind kind);
 
-}  // namespace vestra
+}  // namespace vestra::profile

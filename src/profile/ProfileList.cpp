@@ -11,7 +11,7 @@
 #include "profile/SafeFileName.h"
 #include "profile/Timestamp.h"
 
-namespace vestra {
+namespace vestra::profile {
 namespace fs = std::filesystem;
 namespace {
 
@@ -360,4 +360,4 @@ ProfileOutcome ProfileList::ExportProfile(int index, const fs::path& target) con
                : ProfileOutcome::WriteFailed;
 }
 
-}  // namespace vestra
+}  // namespace vestra::profile

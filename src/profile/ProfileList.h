@@ -13,7 +13,7 @@
 
 #include "hid/DeviceKind.h"
 
-namespace vestra {
+namespace vestra::profile {
 
 // Why a list operation changed nothing (Done when it did its work).
 enum class ProfileOutcome {
@@ -93,4 +93,4 @@ private:
     WallClock m_clock;
 };
 
-}  // namespace vestra
+}  // namespace vestra::profile

@@ -6,7 +6,7 @@
 
 #include "profile/Utf8Text.h"
 
-namespace vestra {
+namespace vestra::profile {
 namespace {
 
 // Decodes one UTF-8 sequence at text[pos]; a malformed byte stands for itself.
@@ -88,4 +88,4 @@ std::string NextImportName(const std::string& base, const std::vector<std::strin
     return name;
 }
 
-}  // namespace vestra
+}  // namespace vestra::profile

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vestra {
+namespace vestra::profile {
 
 // Equal without regard to letter case (Unicode simple case folding of the C.UTF-8 locale).
 bool SameName(std::string_view a, std::string_view b);
@@ -28,4 +28,4 @@ std::string NextCopyName(const std::string& source, const std::vector<std::strin
 // "A", then "A(1)", then "A(1)(2)", ...: "(k)" appended with k counting up until it is free.
 std::string NextImportName(const std::string& base, const std::vector<std::string>& names);
 
-}  // namespace vestra
+}  // namespace vestra::profile

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vestra {
+namespace vestra::profile {
 
 // The records are passed to the device objects as little-endian words (see LightInfoRecord).
 static_assert(std::endian::native == std::endian::little);
@@ -173,4 +173,4 @@ struct CorrectPreset {
     std::string name;       // "CorrectName"
 };
 
-}  // namespace vestra
+}  // namespace vestra::profile

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
-namespace vestra {
+namespace vestra::profile {
 
 std::string FormatTimestamp(std::chrono::system_clock::time_point time) {
     using namespace std::chrono;
@@ -21,4 +21,4 @@ std::string FormatTimestamp(std::chrono::system_clock::time_point time) {
     return text;
 }
 
-}  // namespace vestra
+}  // namespace vestra::profile

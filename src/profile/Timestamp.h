@@ -5,10 +5,10 @@
 #include <chrono>
 #include <string>
 
-namespace vestra {
+namespace vestra::profile {
 
 // Year, month, day, hour, minute, second and millisecond of the local time, formatted with
 // "%d_%02d_%02d_%02d_%02d_%02d_%03d".
 std::string FormatTimestamp(std::chrono::system_clock::time_point time);
 
-}  // namespace vestra
+}  // namespace vestra::profile

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "profile/Utf8Text.h"
 
-namespace vestra {
+namespace vestra::profile {
 
 bool NextUtf8(std::string_view text, size_t& pos, char32_t& code) {
     const auto lead = static_cast<unsigned char>(text[pos++]);
@@ -36,4 +36,4 @@ bool NextUtf8(std::string_view text, size_t& pos, char32_t& code) {
     return true;
 }
 
-}  // namespace vestra
+}  // namespace vestra::profile

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace vestra {
+namespace vestra::profile {
 
 // Decodes the sequence at text[pos] and moves pos past it. False, with pos moved one byte, for
 // a byte that does not start a well-formed sequence (overlong forms, surrogates and values
@@ -17,4 +17,4 @@ inline bool IsControlCode(char32_t code) {
     return code < 0x20 || (code >= 0x7F && code <= 0x9F);
 }
 
-}  // namespace vestra
+}  // namespace vestra::profile

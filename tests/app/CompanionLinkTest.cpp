@@ -56,7 +56,7 @@ protected:
     FakeLogind m_logind{m_bus.Connect("logind")};
     QDBusConnection m_other = m_bus.Connect("other");
     std::unique_ptr<app::CompanionLink> m_link;
-    CHalvorinKeyboardDevice* m_keyboard = nullptr;
+    model::CHalvorinKeyboardDevice* m_keyboard = nullptr;
 };
 
 // Requests for the host light control command: "04 .. .. 1c" (replies echo it too).
@@ -66,7 +66,7 @@ bool IsHostControlReport(std::string_view line) {
 
 TEST_F(DesktopLinkTest, SleepTellsTheDevicesAndWakeUpHandsTheKeyboardBackToTheHost) {
     StartLink();
-    CHalvorinUSBDevice& mouse = *m_window->Manager().DeviceOf(DeviceKind::Mouse);
+    model::CHalvorinUSBDevice& mouse = *m_window->Manager().DeviceOf(DeviceKind::Mouse);
     SetKeyboardHostControl(false);
 
     DebugLogCapture asleep(IsHostControlReport);

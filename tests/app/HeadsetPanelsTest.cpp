@@ -32,7 +32,7 @@ protected:
         if (!WaitTabShown(DeviceKind::Headset, true)) return false;
         const app::DeviceStrip::Entry& entry = Strip().At(TabOf(DeviceKind::Headset));
         m_page = entry.page;
-        m_headset = dynamic_cast<CHalvorinHS6533Device*>(entry.device);
+        m_headset = dynamic_cast<model::CHalvorinHS6533Device*>(entry.device);
         return m_headset && m_page->FindPanel<app::CVoice6533ControlUI>() &&
                QTest::qWaitFor(
                    [&entry] {
@@ -69,7 +69,7 @@ protected:
 
     audio::SimulatedAudioLibrary m_library;
     app::DevicePage* m_page = nullptr;
-    CHalvorinHS6533Device* m_headset = nullptr;
+    model::CHalvorinHS6533Device* m_headset = nullptr;
 };
 
 TEST_F(HeadsetPanelsTest, EachFunctionTabShowsItsPanel) {

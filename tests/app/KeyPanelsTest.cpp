@@ -49,8 +49,8 @@ constexpr int kKeyC = 54;
 
 class KeyPanelsTest : public MainWindowFixture {
 protected:
-    CHalvorinKeyboardDevice* Start() {
-        CHalvorinKeyboardDevice* keyboard = StartReadKeyboard();
+    model::CHalvorinKeyboardDevice* Start() {
+        model::CHalvorinKeyboardDevice* keyboard = StartReadKeyboard();
         if (keyboard) m_window->show();
         return keyboard;
     }
@@ -141,13 +141,13 @@ std::string CommandLineTrace(const std::filesystem::path& home, const std::strin
     return ReadFile(trace);
 }
 
-MacroEvent KeyEvent(uint8_t usage, MacroEvent::Action action) {
+profile::MacroEvent KeyEvent(uint8_t usage, profile::MacroEvent::Action action) {
     return {action, usage, kMacroKeyType, usage};
 }
 
-std::vector<uint8_t> Buttons(const std::vector<MacroEvent>& events) {
+std::vector<uint8_t> Buttons(const std::vector<profile::MacroEvent>& events) {
     std::vector<uint8_t> buttons;
-    for (const MacroEvent& event : events) buttons.push_back(event.button);
+    for (const profile::MacroEvent& event : events) buttons.push_back(event.button);
     return buttons;
 }
 
@@ -157,7 +157,7 @@ TEST_F(KeyPanelsTest, AKeySetInThePanelWritesTheKeyMapTheCommandLineWrites) {
         Frames(CommandLineTrace(cliHome.Path(), "keymap set A media:volume-up"), "09");
     ASSERT_FALSE(expected.empty());
 
-    CHalvorinKeyboardDevice* keyboard = Start();
+    model::CHalvorinKeyboardDevice* keyboard = Start();
     ASSERT_NE(keyboard, nullptr);
     keyboard->SelectKey(64);  // A, as a click on its button does
     ASSERT_EQ(KeySet().Key(), 64);
@@ -178,7 +178,7 @@ TEST_F(KeyPanelsTest, AKeySetInThePanelWritesTheKeyMapTheCommandLineWrites) {
 }
 
 TEST_F(KeyPanelsTest, TheKeyEditCapturesAKeyWhileItHasTheFocus) {
-    CHalvorinKeyboardDevice* keyboard = Start();
+    model::CHalvorinKeyboardDevice* keyboard = Start();
     ASSERT_NE(keyboard, nullptr);
     keyboard->SelectKey(64);
     auto* functions = Find<QComboBox>("keyset_function_combo");
@@ -208,7 +208,7 @@ TEST_F(KeyPanelsTest, TheMouseOffersItsOwnFunctionsAndWritesAsTheCommandLine) {
     StartWith({emulator::Product::Mouse});
     ASSERT_TRUE(WaitTabShown(hid::DeviceKind::Mouse, true));
     app::DevicePage& page = *Strip().At(TabOf(hid::DeviceKind::Mouse)).page;
-    CHalvorinMouseDevice* mouse = page.Device().AsMouse();
+    model::CHalvorinMouseDevice* mouse = page.Device().AsMouse();
     ASSERT_NE(mouse, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([mouse] { return mouse->Info().keyCount != 0; }, kWaitMs));
     auto* functions = page.findChild<QComboBox*>("keyset_function_combo");
@@ -249,12 +249,12 @@ TEST_F(KeyPanelsTest, RecordingTakesTheUsersKeysButNotTheStopClick) {
     EXPECT_FALSE(hook.IsInstalled());
     EXPECT_TRUE(Find("key_Op_tab")->isEnabled());
 
-    const std::vector<MacroEvent> recorded = Macros().Rows().events;
+    const std::vector<profile::MacroEvent> recorded = Macros().Rows().events;
     ASSERT_EQ(recorded.size(), 2u);
-    EXPECT_EQ(recorded[0].action, MacroEvent::Action::Down);
-    EXPECT_EQ(recorded[1].action, MacroEvent::Action::Up);
+    EXPECT_EQ(recorded[0].action, profile::MacroEvent::Action::Down);
+    EXPECT_EQ(recorded[1].action, profile::MacroEvent::Action::Up);
     EXPECT_EQ(Buttons(recorded), (std::vector<uint8_t>{0x04, 0x04}));
-    MacroLibrary library(Page().Device().DataFolder());
+    profile::MacroLibrary library(Page().Device().DataFolder());
     library.Load();
     EXPECT_EQ(library.LoadEvents(0), recorded) << "stopping saves the macro";
 }
@@ -262,13 +262,13 @@ TEST_F(KeyPanelsTest, RecordingTakesTheUsersKeysButNotTheStopClick) {
 TEST_F(KeyPanelsTest, RowsMoveAndGoInTheOrderTheButtonsSay) {
     ASSERT_NE(Start(), nullptr);
     Click("macro_btn_name_add");
-    MacroLibrary library(Page().Device().DataFolder());
+    profile::MacroLibrary library(Page().Device().DataFolder());
     library.Load();
-    using Action = MacroEvent::Action;
-    const std::vector<MacroEvent> events = {
+    using Action = profile::MacroEvent::Action;
+    const std::vector<profile::MacroEvent> events = {
         KeyEvent(0x04, Action::Down), KeyEvent(0x05, Action::Down), KeyEvent(0x06, Action::Down),
         KeyEvent(0x07, Action::Down)};
-    ASSERT_EQ(library.SaveEvents(0, events), MacroOutcome::Done);
+    ASSERT_EQ(library.SaveEvents(0, events), profile::MacroOutcome::Done);
     Macros().LoadMacroLibrary();
     auto* list = Find<QListWidget>("macro_action_list");
     ASSERT_EQ(list->count(), 4);
@@ -304,10 +304,11 @@ TEST_F(KeyPanelsTest, RowsMoveAndGoInTheOrderTheButtonsSay) {
 TEST_F(KeyPanelsTest, TheRowAfterTheFourThousandthIsRefusedWithItsMessage) {
     ASSERT_NE(Start(), nullptr);
     Click("macro_btn_name_add");
-    MacroLibrary library(Page().Device().DataFolder());
+    profile::MacroLibrary library(Page().Device().DataFolder());
     library.Load();
-    std::vector<MacroEvent> full(MacroRecorder::kMaxRows, KeyEvent(0x04, MacroEvent::Action::Down));
-    ASSERT_EQ(library.SaveEvents(0, full), MacroOutcome::Done);
+    std::vector<profile::MacroEvent> full(MacroRecorder::kMaxRows,
+                                          KeyEvent(0x04, profile::MacroEvent::Action::Down));
+    ASSERT_EQ(library.SaveEvents(0, full), profile::MacroOutcome::Done);
     Macros().LoadMacroLibrary();
     ASSERT_EQ(Macros().Rows().events.size(), full.size());
 
@@ -334,7 +335,7 @@ TEST_F(KeyPanelsTest, AnExportedMacroImportsAsTheSameFile) {
     Click("macro_btn_starredio");
     Record({kKeyA, kKeyB, kKeyC});
     Click("macro_btn_stopredio");
-    MacroLibrary library(Page().Device().DataFolder());
+    profile::MacroLibrary library(Page().Device().DataFolder());
     library.Load();
     const std::filesystem::path exported = m_home.Path() / "first.mac";
     ui::QueueFileAnswers({QString::fromStdString(exported.string())});
@@ -360,11 +361,11 @@ TEST_F(KeyPanelsTest, AnExportedMacroImportsAsTheSameFile) {
 }
 
 TEST_F(KeyPanelsTest, DeletingAMacroRenumbersTheKeysOfEveryProfileAndResendsThem) {
-    CHalvorinKeyboardDevice* keyboard = Start();
+    model::CHalvorinKeyboardDevice* keyboard = Start();
     ASSERT_NE(keyboard, nullptr);
     for (int i = 0; i < 3; ++i) Click("macro_btn_name_add");
     // A plays macro 2, B macro 1, in this profile and in a copy of it.
-    std::vector<KeyAssignmentPair> keys = keyboard->KeyList();
+    std::vector<profile::KeyAssignmentPair> keys = keyboard->KeyList();
     const auto bind = [&keys](size_t position, uint8_t macro) {
         keys[position].current.code[0] = static_cast<uint8_t>(protocol::KeyFunctionType::MacroPlay);
         keys[position].current.code[1] = macro;
@@ -374,8 +375,8 @@ TEST_F(KeyPanelsTest, DeletingAMacroRenumbersTheKeysOfEveryProfileAndResendsThem
     bind(65, 1);
     keyboard->SetKeyList(keys);
     ASSERT_TRUE(keyboard->SaveProfile());
-    ProfileList profiles(keyboard->DataFolder(), keyboard->DefaultProfilePath());
-    ASSERT_EQ(profiles.CopyProfile(profiles.SelectedIndex()), ProfileOutcome::Done);
+    profile::ProfileList profiles(keyboard->DataFolder(), keyboard->DefaultProfilePath());
+    ASSERT_EQ(profiles.CopyProfile(profiles.SelectedIndex()), profile::ProfileOutcome::Done);
     const std::filesystem::path copy = profiles.ProfilePathAt(profiles.ProfileCount() - 1);
 
     Find<QListWidget>("macro_name_list")->setCurrentRow(1);
@@ -388,11 +389,11 @@ TEST_F(KeyPanelsTest, DeletingAMacroRenumbersTheKeysOfEveryProfileAndResendsThem
     Click("macro_btn_name_sub");
     trace.Stop();
 
-    MacroLibrary library(keyboard->DataFolder());
+    profile::MacroLibrary library(keyboard->DataFolder());
     library.Load();
     EXPECT_EQ(library.Count(), 2);
-    const KeyAssignmentPair& a = keyboard->KeyList()[64];
-    const KeyAssignmentPair& b = keyboard->KeyList()[65];
+    const profile::KeyAssignmentPair& a = keyboard->KeyList()[64];
+    const profile::KeyAssignmentPair& b = keyboard->KeyList()[65];
     EXPECT_EQ(a.current.code[1], 1) << "macro 2 is macro 1 now";
     EXPECT_EQ(std::memcmp(b.current.code, b.defaults.code, 3), 0) << "B played the deleted one";
     const std::string copied = ReadFile(copy);
@@ -412,7 +413,7 @@ TEST_F(KeyPanelsTest, Screenshots) {
     ASSERT_TRUE(style.open(QIODevice::ReadOnly));
     const QString baseStyle = QString::fromUtf8(style.readAll());
     qApp->setStyleSheet(baseStyle);
-    CHalvorinKeyboardDevice* keyboard = Start();
+    model::CHalvorinKeyboardDevice* keyboard = Start();
     ASSERT_NE(keyboard, nullptr);
     Click("macro_btn_name_add");
     Click("macro_btn_starredio");

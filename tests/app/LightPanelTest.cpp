@@ -62,9 +62,9 @@ protected:
         edit->setText(QString::number(value));
         emit edit->editingFinished();
     }
-    bool WaitRead(CHalvorinUSBDevice& device) {
+    bool WaitRead(model::CHalvorinUSBDevice& device) {
         // Devices are read kConnectDelayMs after they attach; the read lets go of any hold.
-        QTest::qWait(DeviceManager::kConnectDelayMs + 300);
+        QTest::qWait(model::DeviceManager::kConnectDelayMs + 300);
         return device.Channel().IsOpen();
     }
 };
@@ -110,7 +110,7 @@ TEST_F(LightPanelTest, GroupsFollowTheModeForEveryKind) {
     };
     for (const GroupCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " mode " << c.mode);
-        LightInfoRecord light{};
+        profile::LightInfoRecord light{};
         light.mode = static_cast<uint8_t>(c.mode);
         Panel(c.kind).ShowLightInfo(light);
         const auto shown = [&](const char* name) { return !In(c.kind, name)->isHidden(); };
@@ -133,7 +133,7 @@ TEST_F(LightPanelTest, GroupsFollowTheModeForEveryKind) {
 
 TEST_F(LightPanelTest, ShowsALightStateAndHidesInvisibleModes) {
     ASSERT_NE(StartReadKeyboard(), nullptr);
-    LightInfoRecord light{};
+    profile::LightInfoRecord light{};
     light.mode = 20;
     light.brightness = 3;
     light.speed = 2;
@@ -154,7 +154,7 @@ TEST_F(LightPanelTest, ShowsALightStateAndHidesInvisibleModes) {
     EXPECT_EQ(In<QLineEdit>(DeviceKind::Keyboard, "deng_edit_B")->text(), "0");
     EXPECT_EQ(In<ui::CColorPaletteUI>(DeviceKind::Keyboard, "deng_Color_Pallet")->GetSelectColor(),
               0xFF00FF00u);
-    const LightInfoRecord read = Panel(DeviceKind::Keyboard).ReadLightInfo();
+    const profile::LightInfoRecord read = Panel(DeviceKind::Keyboard).ReadLightInfo();
     EXPECT_EQ(read.mode, 20);
     EXPECT_EQ(read.brightness, 3);
     EXPECT_EQ(read.green, 255);
@@ -180,7 +180,7 @@ TEST_F(LightPanelTest, TheLightingTabShowsThePanel) {
 TEST_F(LightPanelTest, WithoutASoundServerTheMusicModeSaysWhy) {
     ASSERT_NE(StartReadKeyboard(), nullptr);
     app::CLightControlUI& panel = Panel(DeviceKind::Keyboard);
-    LightInfoRecord light{};
+    profile::LightInfoRecord light{};
     light.mode = 29;
     panel.ShowLightInfo(light);
     auto* notice = In(DeviceKind::Keyboard, "audio_capture_notice");
@@ -196,7 +196,7 @@ TEST_F(LightPanelTest, WithoutASoundServerTheMusicModeSaysWhy) {
 TEST_F(LightPanelTest, ADpiStageSwatchOpensThePickerForThatStage) {
     StartWith({Product::Mouse});
     ASSERT_TRUE(WaitTabShown(DeviceKind::Mouse, true));
-    CHalvorinMouseDevice* mouse = Strip().At(TabOf(DeviceKind::Mouse)).device->AsMouse();
+    model::CHalvorinMouseDevice* mouse = Strip().At(TabOf(DeviceKind::Mouse)).device->AsMouse();
     ASSERT_NE(mouse, nullptr);
     ASSERT_TRUE(WaitRead(*mouse));
     QTimer::singleShot(0, [] {
@@ -214,7 +214,7 @@ TEST_F(LightPanelTest, ADpiStageSwatchOpensThePickerForThatStage) {
         qobject_cast<QAbstractButton*>(picker->FindControl("okbtn"))->click();
     });
     In<QAbstractButton>(DeviceKind::Mouse, "DPI_color_option_1")->click();
-    const DpiStage stage = mouse->Stages().at(1);
+    const profile::DpiStage stage = mouse->Stages().at(1);
     EXPECT_EQ(std::tie(stage.colorRed, stage.colorGreen, stage.colorBlue),
               std::make_tuple(uint8_t{1}, uint8_t{2}, uint8_t{3}));
 }
@@ -234,7 +234,7 @@ std::vector<std::string> SettingsWrites(const std::vector<std::string>& lines) {
 
 TEST_F(LightPanelTest, ChoicesWriteTheSameRecordAsVestractl) {
     DebugLogCapture trace;
-    CHalvorinKeyboardDevice* keyboard = StartReadKeyboard();
+    model::CHalvorinKeyboardDevice* keyboard = StartReadKeyboard();
     ASSERT_NE(keyboard, nullptr);
     const DeviceKind kind = DeviceKind::Keyboard;
     In<QComboBox>(kind, "light_combo_modeSelect")->setCurrentIndex(3);
@@ -277,7 +277,7 @@ TEST_F(LightPanelTest, ChoicesWriteTheSameRecordAsVestractl) {
 }
 
 TEST_F(LightPanelTest, BandSelectedKeysTakeTheColourOnTheKeyboard) {
-    CHalvorinKeyboardDevice* keyboard = StartReadKeyboard();
+    model::CHalvorinKeyboardDevice* keyboard = StartReadKeyboard();
     ASSERT_NE(keyboard, nullptr);
     const DeviceKind kind = DeviceKind::Keyboard;
     app::DevicePage& page = Page(kind);
@@ -285,8 +285,8 @@ TEST_F(LightPanelTest, BandSelectedKeysTakeTheColourOnTheKeyboard) {
     ASSERT_EQ(keyboard->LightInfo().mode, 20);
 
     // Two neighbouring keys of one row, selected by a band from the middle of one to the other.
-    const KeyboardKeyMap map = keyboard->KeyMap();
-    const auto hasLed = [&](int light) { return map.ledOf[light] != kNoSlot; };
+    const model::KeyboardKeyMap map = keyboard->KeyMap();
+    const auto hasLed = [&](int light) { return map.ledOf[light] != model::kNoSlot; };
     int first = -1, second = -1;
     for (int a = 0; a < page.LightButtonCount() && second < 0; ++a) {
         const ui::CDeviceKeyButtonUI* left = page.LightButton(a);
@@ -345,8 +345,8 @@ TEST_F(LightPanelTest, MarkedDevicesFollowOneClock) {
     StartWith({Product::Keyboard, Product::Pad});
     ASSERT_TRUE(WaitTabShown(DeviceKind::Keyboard, true));
     ASSERT_TRUE(WaitTabShown(DeviceKind::MousePad, true));
-    CHalvorinUSBDevice& keyboard = *Strip().At(TabOf(DeviceKind::Keyboard)).device;
-    CHalvorinUSBDevice& pad = *Strip().At(TabOf(DeviceKind::MousePad)).device;
+    model::CHalvorinUSBDevice& keyboard = *Strip().At(TabOf(DeviceKind::Keyboard)).device;
+    model::CHalvorinUSBDevice& pad = *Strip().At(TabOf(DeviceKind::MousePad)).device;
     ASSERT_TRUE(WaitRead(keyboard));
     ASSERT_TRUE(WaitRead(pad));
 

@@ -66,10 +66,10 @@ protected:
 
     // Starts the emulated keyboard alone and waits until its tab is shown and the keyboard has
     // been read; null when either does not happen.
-    CHalvorinKeyboardDevice* StartReadKeyboard() {
+    model::CHalvorinKeyboardDevice* StartReadKeyboard() {
         StartWith({emulator::Product::Keyboard});
         if (!WaitTabShown(hid::DeviceKind::Keyboard, true)) return nullptr;
-        CHalvorinKeyboardDevice* keyboard =
+        model::CHalvorinKeyboardDevice* keyboard =
             Strip().At(TabOf(hid::DeviceKind::Keyboard)).device->AsKeyboard();
         if (!keyboard) return nullptr;
         const bool read =

@@ -62,7 +62,7 @@ TEST_F(MainWindowTest, ConnectionTimerMakesTheKeyboardReadItself) {
     StartWith({Product::Keyboard});
     ASSERT_TRUE(WaitTabShown(DeviceKind::Keyboard, true));
     const app::DeviceStrip::Entry& entry = Strip().At(TabOf(DeviceKind::Keyboard));
-    auto* keyboard = dynamic_cast<CHalvorinKeyboardDevice*>(entry.device);
+    auto* keyboard = dynamic_cast<model::CHalvorinKeyboardDevice*>(entry.device);
     ASSERT_NE(keyboard, nullptr);
     // The connection timer started at attach reads the keyboard once by itself.
     ASSERT_TRUE(QTest::qWaitFor([&] { return keyboard->Info().keyCount != 0; }, kWaitMs));
@@ -98,8 +98,8 @@ TEST_F(MainWindowTest, LightStatusHandsTheLightingToTheKeyboardAndBack) {
 TEST_F(MainWindowTest, KeyRepeatControlsReachTheKeyboardAndResetToTheFactoryValues) {
     StartWith({Product::Keyboard});
     ASSERT_TRUE(WaitTabShown(DeviceKind::Keyboard, true));
-    auto* keyboard =
-        dynamic_cast<CHalvorinKeyboardDevice*>(Strip().At(TabOf(DeviceKind::Keyboard)).device);
+    auto* keyboard = dynamic_cast<model::CHalvorinKeyboardDevice*>(
+        Strip().At(TabOf(DeviceKind::Keyboard)).device);
     ASSERT_NE(keyboard, nullptr);
     auto* slider = qobject_cast<QSlider*>(Control("repeat_rate_slider"));
     ASSERT_NE(slider, nullptr);
@@ -187,7 +187,7 @@ TEST_F(MainWindowTest, ActivationAndThePointerAreToldToEveryDeviceButTheHeadset)
     ASSERT_TRUE(WaitTabShown(DeviceKind::Headset, true));
     ASSERT_TRUE(WaitTabShown(DeviceKind::MousePad, true));
     const auto told = [this](bool active) {
-        for (CHalvorinUSBDevice* device : m_window->Manager().Devices()) {
+        for (model::CHalvorinUSBDevice* device : m_window->Manager().Devices()) {
             const bool expected = active && device->Kind() != DeviceKind::Headset;
             if (device->WindowActive() != expected) return false;
         }
@@ -210,7 +210,7 @@ TEST_F(MainWindowTest, PicturesAreWorkedOutOnlyWhileTheWindowIsShown) {
     ASSERT_TRUE(WaitTabShown(DeviceKind::MousePad, true));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     const auto shown = [this](bool expected) {
-        for (CHalvorinUSBDevice* device : m_window->Manager().Devices()) {
+        for (model::CHalvorinUSBDevice* device : m_window->Manager().Devices()) {
             if (device->PictureShown() != expected) return false;
         }
         return true;

@@ -52,7 +52,7 @@ protected:
     }
 
     app::DevicePage* m_page = nullptr;
-    CHalvorinMouseDevice* m_mouse = nullptr;
+    model::CHalvorinMouseDevice* m_mouse = nullptr;
 };
 
 TEST_F(MousePageTest, TheOptionRowShowsItsPageAndAnUnknownPageShowsTheFirst) {
@@ -88,11 +88,12 @@ TEST_F(MousePageTest, ADraggedSliderShowsItsDpiAndOnlyTheReleaseReachesTheMouse)
 
 TEST_F(MousePageTest, MacrosThatCannotBeWrittenAreToldAndKeepTheKeyMapFromTheMouse) {
     ASSERT_TRUE(StartMouse());
-    MacroLibrary library(m_mouse->DataFolder());
-    ASSERT_EQ(library.Add(), MacroOutcome::Done);
-    const std::vector<MacroEvent> events(251, MacroEvent{MacroEvent::Action::Down, 4, 10, 5});
-    ASSERT_EQ(library.SaveEvents(0, events), MacroOutcome::Done);
-    std::vector<KeyAssignmentPair> keys = m_mouse->KeyList();
+    profile::MacroLibrary library(m_mouse->DataFolder());
+    ASSERT_EQ(library.Add(), profile::MacroOutcome::Done);
+    const std::vector<profile::MacroEvent> events(
+        251, profile::MacroEvent{profile::MacroEvent::Action::Down, 4, 10, 5});
+    ASSERT_EQ(library.SaveEvents(0, events), profile::MacroOutcome::Done);
+    std::vector<profile::KeyAssignmentPair> keys = m_mouse->KeyList();
     keys[3].current.code[0] = static_cast<uint8_t>(protocol::KeyFunctionType::MacroPlay);
     keys[3].current.code[1] = 0;
     m_mouse->SetKeyList(keys);
@@ -107,7 +108,7 @@ TEST_F(MousePageTest, MacrosThatCannotBeWrittenAreToldAndKeepTheKeyMapFromTheMou
         << messages.Texts()[0].toStdString();
     EXPECT_EQ(KeyTable(), keyTable);
 
-    using Status = MacroWriteResult::Status;
+    using Status = model::MacroWriteResult::Status;
     EXPECT_EQ(app::MacroWriteMessage({Status::ChannelError, -1}, window),
               "The macros could not be written to the device. Check the connection and try "
               "again.");

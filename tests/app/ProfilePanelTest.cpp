@@ -26,9 +26,9 @@ std::string ReadAll(const fs::path& file) {
     return text.str();
 }
 
-std::vector<std::string> Names(const ProfileList& list) {
+std::vector<std::string> Names(const profile::ProfileList& list) {
     std::vector<std::string> names;
-    for (const ProfileEntry& entry : list.Entries()) names.push_back(entry.name);
+    for (const profile::ProfileEntry& entry : list.Entries()) names.push_back(entry.name);
     return names;
 }
 
@@ -38,8 +38,8 @@ protected:
         MainWindowFixture::SetUp();
         m_keyboard = StartReadKeyboard();
         ASSERT_NE(m_keyboard, nullptr);
-        m_list = std::make_unique<ProfileList>(m_keyboard->DataFolder(),
-                                               m_keyboard->DefaultProfilePath());
+        m_list = std::make_unique<profile::ProfileList>(m_keyboard->DataFolder(),
+                                                        m_keyboard->DefaultProfilePath());
         // The commands sit in the fold-out.
         ASSERT_EQ(Failure("tab keyboard\nclick profile_fun_spread_btn\n"
                           "expect device_add_btn visible 1\n"),
@@ -52,12 +52,13 @@ protected:
             .page->FindPanel<app::CDeviceProfileUI>();
     }
 
-    CHalvorinKeyboardDevice* m_keyboard = nullptr;
-    std::unique_ptr<ProfileList> m_list;
+    model::CHalvorinKeyboardDevice* m_keyboard = nullptr;
+    std::unique_ptr<profile::ProfileList> m_list;
 };
 
 TEST_F(ProfilePanelTest, NewStopsAtFiftyProfilesWithItsMessageWhileCopyStillAdds) {
-    while (m_list->ProfileCount() < 49) ASSERT_EQ(m_list->AddProfile(), ProfileOutcome::Done);
+    while (m_list->ProfileCount() < 49)
+        ASSERT_EQ(m_list->AddProfile(), profile::ProfileOutcome::Done);
 
     EXPECT_EQ(Failure("click device_add_btn\n"
                       "expect device_profile_combo count 50\n"
@@ -98,7 +99,7 @@ TEST_F(ProfilePanelTest, CopyRenameAndDeleteOfTheSelectedProfile) {
               "");
     EXPECT_EQ(Names(*m_list), (std::vector<std::string>{"profile1", "Games"}));
     const fs::path games = m_list->ProfilePathAt(1);
-    EXPECT_EQ(JsonFile::Read(games)["profilename"].asString(), "Games");
+    EXPECT_EQ(profile::JsonFile::Read(games)["profilename"].asString(), "Games");
     EXPECT_EQ(m_keyboard->GetProfilePath(), games) << "the keyboard switched to the copy";
 
     // Deleting the profile in use asks, then the keyboard takes the list's selection.
@@ -118,7 +119,7 @@ TEST_F(ProfilePanelTest, CopyRenameAndDeleteOfTheSelectedProfile) {
 }
 
 TEST_F(ProfilePanelTest, ResetAsksFirstAndThenBringsBackTheFactorySettings) {
-    KeyboardSystemSettings system = m_keyboard->SystemSettings();
+    profile::KeyboardSystemSettings system = m_keyboard->SystemSettings();
     system.repeat = 9;
     m_keyboard->SetSystemSettings(system);
     ASSERT_TRUE(m_keyboard->SaveProfile());
@@ -129,13 +130,15 @@ TEST_F(ProfilePanelTest, ResetAsksFirstAndThenBringsBackTheFactorySettings) {
                       "click cancel_btn\n"
                       "expect repeat_rate_slider value 9\n"),
               "");
-    EXPECT_EQ(JsonFile::Read(m_list->ProfilePathAt(0))["Device"][0]["SystemStages"]["Repeat"], 9);
+    EXPECT_EQ(
+        profile::JsonFile::Read(m_list->ProfilePathAt(0))["Device"][0]["SystemStages"]["Repeat"],
+        9);
 
     EXPECT_EQ(Failure("click device_reset_btn\nclick confirm_btn\n"
                       "expect repeat_rate_slider value 20\n"),
               "");
     EXPECT_EQ(m_keyboard->SystemSettings().repeat, 20);  // the factory profile's
-    const Json::Value profile = JsonFile::Read(m_list->ProfilePathAt(0));
+    const Json::Value profile = profile::JsonFile::Read(m_list->ProfilePathAt(0));
     EXPECT_EQ(profile["Device"][0]["SystemStages"]["Repeat"], 20);
     EXPECT_EQ(profile["profilename"], "profile1");
 }
@@ -146,7 +149,8 @@ TEST_F(ProfilePanelTest, ABrokenImportIsRefusedAndChangesNothing) {
     std::ofstream(broken) << "{ \"profilename\": \"x\", ";
     const fs::path notProfile = files.Path() / "settings.json";
     std::ofstream(notProfile) << "{ \"Device\": [] }";
-    const std::string listBefore = ReadAll(m_keyboard->DataFolder() / ProfileList::kListFileName);
+    const std::string listBefore =
+        ReadAll(m_keyboard->DataFolder() / profile::ProfileList::kListFileName);
     const auto filesIn = [this] {
         return std::distance(fs::directory_iterator(m_keyboard->DataFolder()),
                              fs::directory_iterator());
@@ -163,7 +167,7 @@ TEST_F(ProfilePanelTest, ABrokenImportIsRefusedAndChangesNothing) {
                   "")
             << file;
     }
-    EXPECT_EQ(ReadAll(m_keyboard->DataFolder() / ProfileList::kListFileName), listBefore);
+    EXPECT_EQ(ReadAll(m_keyboard->DataFolder() / profile::ProfileList::kListFileName), listBefore);
     EXPECT_EQ(filesIn(), countBefore);
 
     // What the panel exports it imports again, named after the file.
@@ -196,9 +200,9 @@ TEST_F(ProfilePanelTest, AChosenProfileReachesTheKeyboard400MsLaterOnceForTheLas
     for (int i = 0; i < 2; ++i) {
         const int mode = modes[i];
         const fs::path file = m_list->ProfilePathAt(i + 1);
-        Json::Value profile = JsonFile::Read(file);
+        Json::Value profile = profile::JsonFile::Read(file);
         profile["Device"][0]["LightInfo"]["SelectItem"] = mode;
-        ASSERT_EQ(JsonFile::Write(file, profile), JsonFile::WriteResult::Ok);
+        ASSERT_EQ(profile::JsonFile::Write(file, profile), profile::JsonFile::WriteResult::Ok);
     }
     DebugLogCapture oneWrite(IsSettingsWrite);
     ASSERT_EQ(m_keyboard->WriteSettings(0, 0), protocol::RESULT_OK);

@@ -30,7 +30,7 @@ using SharedProfileTest = MainWindowFixture;
 // window's next saves keep that key and add its own change. A direct vestractl is refused the
 // keyboard meanwhile: the window holds it.
 TEST_F(SharedProfileTest, TheWindowsSavesKeepAKeyAnotherProgramSetMeanwhile) {
-    CHalvorinKeyboardDevice* keyboard = StartReadKeyboard();
+    model::CHalvorinKeyboardDevice* keyboard = StartReadKeyboard();
     ASSERT_NE(keyboard, nullptr);
     auto* slider = qobject_cast<QSlider*>(Control("repeat_rate_slider"));
     ASSERT_NE(slider, nullptr);
@@ -41,12 +41,13 @@ TEST_F(SharedProfileTest, TheWindowsSavesKeepAKeyAnotherProgramSetMeanwhile) {
         << direct.out;
 
     constexpr int kKeyZ = 0x20001d;
-    Json::Value profile = JsonFile::Read(keyboard->GetProfilePath());
+    Json::Value profile = profile::JsonFile::Read(keyboard->GetProfilePath());
     profile["Device"][0]["KeyList"][64]["Assignment"] = kKeyZ;
-    ASSERT_EQ(JsonFile::Write(keyboard->GetProfilePath(), profile), JsonFile::WriteResult::Ok);
+    ASSERT_EQ(profile::JsonFile::Write(keyboard->GetProfilePath(), profile),
+              profile::JsonFile::WriteResult::Ok);
     for (int repeat : {7, 9}) {
         slider->setValue(repeat);
-        const Json::Value entry = JsonFile::Read(keyboard->GetProfilePath())["Device"][0];
+        const Json::Value entry = profile::JsonFile::Read(keyboard->GetProfilePath())["Device"][0];
         EXPECT_EQ(entry["SystemStages"]["Repeat"].asInt(), repeat);
         EXPECT_EQ(entry["KeyList"][64]["Assignment"].asInt(), kKeyZ) << "after repeat " << repeat;
     }

@@ -75,10 +75,12 @@ protected:
         edit->setText(text);
         emit edit->editingFinished();
     }
-    fs::path GunFile(int gun) const { return m_mouse->DataFolder() / BulletPattern::FileName(gun); }
+    fs::path GunFile(int gun) const {
+        return m_mouse->DataFolder() / profile::BulletPattern::FileName(gun);
+    }
 
     app::DevicePage* m_page = nullptr;
-    CHalvorinMouseDevice* m_mouse = nullptr;
+    model::CHalvorinMouseDevice* m_mouse = nullptr;
     app::CShootControlUI* m_panel = nullptr;
 };
 
@@ -107,7 +109,7 @@ TEST_F(ShootPanelTest, ABulletEditedInThePanelReachesTheFileAndTheMouseAsVestrac
     };
     const Expected kEvents[] = {{"down", 1, 10, 1}, {"up", 1, 0, 1},   {"down", 12, 5, 4},
                                 {"up", 30, 95, 5},  {"down", 0, 0, 4}, {"up", 0, 0, 5}};
-    const Json::Value events = JsonFile::Read(GunFile(0))["Events"];
+    const Json::Value events = profile::JsonFile::Read(GunFile(0))["Events"];
     ASSERT_EQ(events.size(), 180u);
     for (int i = 0; i < 6; ++i) {
         const Json::Value& event = events[18 + i];
@@ -149,7 +151,7 @@ TEST_F(ShootPanelTest, ABulletEditedInThePanelReachesTheFileAndTheMouseAsVestrac
         if (IsShootWrite(line)) cliWrite.push_back(line);
     }
     EXPECT_EQ(windowWrite.Lines(), cliWrite);
-    const Json::Value cliState = JsonFile::Read(
+    const Json::Value cliState = profile::JsonFile::Read(
         cliHome.Path() / "data" / "Vestra Zezevava Software" / "demo" / "emulator.json");
     EXPECT_EQ(m_backend->SaveState()["Devices"]["mouse"]["Shoot"],
               cliState["Devices"]["mouse"]["Shoot"]);
@@ -187,7 +189,7 @@ TEST_F(ShootPanelTest, OnlyPatternFilesAreImportedAndAnExportCarriesAGunToAnothe
     ClickOn("shootdate_import_btn");
     EXPECT_EQ(messages.Texts(),
               (std::vector<QString>{"The file was exported.", "The file was imported."}));
-    EXPECT_EQ(JsonFile::Read(GunFile(0)), JsonFile::Read(GunFile(1)));
+    EXPECT_EQ(profile::JsonFile::Read(GunFile(0)), profile::JsonFile::Read(GunFile(1)));
     EXPECT_EQ(m_panel->SelectedGun(), 0);
 }
 

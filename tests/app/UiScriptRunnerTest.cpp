@@ -24,7 +24,7 @@ using app::UiScriptRunner;
 using UiScriptRunnerTest = MainWindowFixture;
 
 TEST_F(UiScriptRunnerTest, StepsDriveTheCurrentPageAndAFailedExpectationStopsAtItsLine) {
-    CHalvorinKeyboardDevice* keyboard = StartReadKeyboard();
+    model::CHalvorinKeyboardDevice* keyboard = StartReadKeyboard();
     ASSERT_NE(keyboard, nullptr);
     TempFolder folder;
     const fs::path shot = folder.Path() / "keyboard.png";

@@ -39,7 +39,7 @@ std::vector<uint8_t> SettingsArea(emulator::EmulatedHidBackend& backend) {
 using WindowMessagesTest = MainWindowFixture;
 
 TEST_F(WindowMessagesTest, AProfileThatCannotBeSavedIsShownAndNothingReachesTheKeyboard) {
-    CHalvorinKeyboardDevice* keyboard = StartReadKeyboard();
+    model::CHalvorinKeyboardDevice* keyboard = StartReadKeyboard();
     ASSERT_NE(keyboard, nullptr);
     auto* slider = qobject_cast<QSlider*>(Control("repeat_rate_slider"));
     ASSERT_NE(slider, nullptr);
@@ -81,7 +81,7 @@ TEST_F(WindowMessagesTest, AProfileThatCannotBeSavedIsShownAndNothingReachesTheK
 TEST_F(WindowMessagesTest, ADamagedProfileListIsKeptAsideAndShownOnce) {
     const fs::path folder = Paths::DataFolder() / "keyboard";
     fs::create_directories(folder);
-    const fs::path list = folder / ProfileList::kListFileName;
+    const fs::path list = folder / profile::ProfileList::kListFileName;
     std::ofstream(list) << R"({"profilelist": 5})";
     MessageReader messages;
 

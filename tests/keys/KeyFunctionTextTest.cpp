@@ -124,11 +124,11 @@ TEST(KeyFunctionTextTest, RefusesWhatNamesNoFunction) {
     }
 }
 
-std::vector<KeyAssignmentPair> KeysWithDefaults(std::initializer_list<KeyCode> defaults) {
-    std::vector<KeyAssignmentPair> keys;
+std::vector<profile::KeyAssignmentPair> KeysWithDefaults(std::initializer_list<KeyCode> defaults) {
+    std::vector<profile::KeyAssignmentPair> keys;
     uint16_t index = 0;
     for (const KeyCode& code : defaults) {
-        KeyAssignmentPair pair{};
+        profile::KeyAssignmentPair pair{};
         pair.current.keyIndex = pair.defaults.keyIndex = index++;
         pair.defaults.code[0] = pair.current.code[0] = code.type;
         pair.defaults.code[1] = pair.current.code[1] = code.value1;
@@ -139,7 +139,7 @@ std::vector<KeyAssignmentPair> KeysWithDefaults(std::initializer_list<KeyCode> d
 }
 
 TEST(KeyNamesTest, PositionsAreNamedAfterTheirDefaultKey) {
-    const std::vector<KeyAssignmentPair> keys = KeysWithDefaults({
+    const std::vector<profile::KeyAssignmentPair> keys = KeysWithDefaults({
         {0x20, 0x00, 0x29},  // Esc
         {0x20, 0x00, 0x00},  // no key: unnamed
         {0xA0, 0x1B, 0x00},  // not a keyboard key: unnamed

@@ -9,19 +9,19 @@
 namespace vestra {
 namespace {
 using protocol::KeyCode;
-using Action = MacroEvent::Action;
+using Action = profile::MacroEvent::Action;
 
-KeyAssignmentPair Key(KeyCode current, KeyCode defaults = {0x20, 0, 0x04}) {
+profile::KeyAssignmentPair Key(KeyCode current, KeyCode defaults = {0x20, 0, 0x04}) {
     return {{0, {current.type, current.value1, current.value2}, 0},
             {0, {defaults.type, defaults.value1, defaults.value2}, 0}};
 }
 
-KeyCode CurrentOf(const KeyAssignmentPair& key) {
+KeyCode CurrentOf(const profile::KeyAssignmentPair& key) {
     return {key.current.code[0], key.current.code[1], key.current.code[2]};
 }
 
 TEST(MacroBindingTest, KeysNameTheirMacroByItsPlaceAmongTheUsedOnes) {
-    std::vector<KeyAssignmentPair> keys(12, Key({0x20, 0, 0x04}));
+    std::vector<profile::KeyAssignmentPair> keys(12, Key({0x20, 0, 0x04}));
     keys[3] = Key({0x70, 2, 1});                   // macro 2, play mode 1
     keys[10] = Key({0x71, 5, 10});                 // macro 5, repeated 10 times
     keys[11] = Key({0x70, 2, 3});                  // macro 2 again
@@ -45,14 +45,15 @@ TEST(MacroBindingTest, KeysNameTheirMacroByItsPlaceAmongTheUsedOnes) {
 }
 
 TEST(MacroBindingTest, ValidateMacroKeysRestoresKeysWhoseMacroIsGone) {
-    std::vector<KeyAssignmentPair> keys{Key({0x70, 0, 0}), Key({0x71, 3, 2}, {0x20, 0, 0x29}),
-                                        Key({0x70, 2, 0}), Key({0x30, 0xE9, 0})};
-    EXPECT_TRUE(ValidateMacroKeys(keys, 3));
+    std::vector<profile::KeyAssignmentPair> keys{Key({0x70, 0, 0}),
+                                                 Key({0x71, 3, 2}, {0x20, 0, 0x29}),
+                                                 Key({0x70, 2, 0}), Key({0x30, 0xE9, 0})};
+    EXPECT_TRUE(profile::ValidateMacroKeys(keys, 3));
     EXPECT_EQ(CurrentOf(keys[0]), (KeyCode{0x70, 0, 0}));
     EXPECT_EQ(CurrentOf(keys[1]), (KeyCode{0x20, 0, 0x29}));
     EXPECT_EQ(CurrentOf(keys[2]), (KeyCode{0x70, 2, 0}));
     EXPECT_EQ(CurrentOf(keys[3]), (KeyCode{0x30, 0xE9, 0}));
-    EXPECT_FALSE(ValidateMacroKeys(keys, 3));
+    EXPECT_FALSE(profile::ValidateMacroKeys(keys, 3));
 }
 
 class MacroImageTest : public ::testing::Test {
@@ -61,17 +62,17 @@ protected:
 
     // A macro of count events; event i is key usage i, pressed, with a delay of 256 + i.
     void AddMacro(size_t count) {
-        ASSERT_EQ(m_library.Add(), MacroOutcome::Done);
-        std::vector<MacroEvent> events;
+        ASSERT_EQ(m_library.Add(), profile::MacroOutcome::Done);
+        std::vector<profile::MacroEvent> events;
         for (size_t i = 0; i < count; ++i) {
             events.push_back({i % 2 ? Action::Up : Action::Down, static_cast<uint8_t>(i), 10,
                               static_cast<uint16_t>(256 + i)});
         }
-        ASSERT_EQ(m_library.SaveEvents(m_library.Count() - 1, events), MacroOutcome::Done);
+        ASSERT_EQ(m_library.SaveEvents(m_library.Count() - 1, events), profile::MacroOutcome::Done);
     }
 
     test::TempFolder m_folder;
-    MacroLibrary m_library;
+    profile::MacroLibrary m_library;
 };
 
 TEST_F(MacroImageTest, TheImageHoldsTheUsedMacrosInTheirOrder) {

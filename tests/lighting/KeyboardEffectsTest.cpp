@@ -8,9 +8,9 @@
 namespace vestra {
 namespace {
 
-LightInfoRecord Light(uint8_t mode, uint8_t multiColor, uint8_t direction,
-                      Rgb colour = {100, 50, 25}) {
-    LightInfoRecord light{};
+profile::LightInfoRecord Light(uint8_t mode, uint8_t multiColor, uint8_t direction,
+                               Rgb colour = {100, 50, 25}) {
+    profile::LightInfoRecord light{};
     light.mode = mode;
     light.brightness = 4;  // brightness 255
     light.speed = 4;
@@ -37,7 +37,7 @@ LightInfoRecord Light(uint8_t mode, uint8_t multiColor, uint8_t direction,
 
 class KeyboardEffectsTest : public ::testing::Test {
 protected:
-    void Run(const LightInfoRecord& light, int steps = 1) {
+    void Run(const profile::LightInfoRecord& light, int steps = 1) {
         for (int i = 0; i < steps; ++i) effects.Step(light, 0, keys);
     }
 
@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(KeyboardEffectsTest, HorizontalWaveGivesEachColumnTheHueSevenOnFromTheLast) {
-    LightInfoRecord light = Light(kModeHorizontalWave, 1, 0);
+    profile::LightInfoRecord light = Light(kModeHorizontalWave, 1, 0);
     effects.SelectMode(kModeHorizontalWave);
     Run(light);  // backwards from 0: phase 191, so column 0 has hue 192, which is 0
     EXPECT_TRUE(KeyIs(keys, 120, kHueWheel[0], 255));    // column 0
@@ -63,7 +63,7 @@ TEST_F(KeyboardEffectsTest, HorizontalWaveGivesEachColumnTheHueSevenOnFromTheLas
 }
 
 TEST_F(KeyboardEffectsTest, HorizontalWaveWithFixedColourDimsAlongTheHalfCurve) {
-    LightInfoRecord light = Light(kModeHorizontalWave, 0, 1);
+    profile::LightInfoRecord light = Light(kModeHorizontalWave, 0, 1);
     effects.SelectMode(kModeHorizontalWave);
     Run(light);  // phase 1: column 0 at index 2, column 13 at 93, column 14 wraps to 4
     const Rgb fixed{100, 50, 25};
@@ -74,7 +74,7 @@ TEST_F(KeyboardEffectsTest, HorizontalWaveWithFixedColourDimsAlongTheHalfCurve) 
 }
 
 TEST_F(KeyboardEffectsTest, VerticalWaveStepsTheHueByRow) {
-    LightInfoRecord light = Light(kModeVerticalWave, 1, 0);
+    profile::LightInfoRecord light = Light(kModeVerticalWave, 1, 0);
     Run(light, 2);  // phase 190: row 0 at 191, row 1 at 23, then 47, 71, 95, 119
     EXPECT_TRUE(KeyIs(keys, 0, kHueWheel[191], 255));
     EXPECT_TRUE(KeyIs(keys, 22, kHueWheel[23], 255));
@@ -82,7 +82,7 @@ TEST_F(KeyboardEffectsTest, VerticalWaveStepsTheHueByRow) {
 }
 
 TEST_F(KeyboardEffectsTest, MarqueeHitsTravelAlongTheRowOnly) {
-    LightInfoRecord light = Light(kModeReactiveMarquee, 0, 1);
+    profile::LightInfoRecord light = Light(kModeReactiveMarquee, 0, 1);
     effects.SelectMode(kModeReactiveMarquee);
     const Rgb fixed{100, 50, 25};
     effects.OnKeyHit(52, KeyAction::Press);  // column 11, row 2
@@ -142,7 +142,7 @@ TEST_F(KeyboardEffectsTest, HueScrollStartsPositionsAThirdOfTheWheelApart) {
 TEST_F(KeyboardEffectsTest, PresetStaticPicksItsHueByTheAreaMode) {
     const std::pair<uint8_t, int> cases[] = {{1, 25}, {2, 70}, {3, 95}, {0, 174}, {9, 174}};
     for (auto [areaMode, hue] : cases) {
-        LightInfoRecord light = Light(kModePresetStatic, 0, 1);
+        profile::LightInfoRecord light = Light(kModePresetStatic, 0, 1);
         light.zzccLedMode = areaMode;
         light.brightness = 1;
         Run(light);
@@ -153,7 +153,7 @@ TEST_F(KeyboardEffectsTest, PresetStaticPicksItsHueByTheAreaMode) {
 TEST_F(KeyboardEffectsTest, CustomColoursKeepTheirColourAndTakeTheLevel) {
     keys[3] = {9, 8, 7, 255};
     keys[169] = {1, 2, 3, 0};
-    LightInfoRecord light = Light(kModeCustomColours, 0, 1);
+    profile::LightInfoRecord light = Light(kModeCustomColours, 0, 1);
     light.brightness = 0;
     Run(light);
     EXPECT_TRUE(KeyIs(keys, 3, {9, 8, 7}, 30));
@@ -172,7 +172,7 @@ TEST_F(KeyboardEffectsTest, RippleRingsStartAtTheirOwnHuesAndPhases) {
 }
 
 TEST_F(KeyboardEffectsTest, AudioLevelBarsRiseFromTheBottomRow) {
-    AudioLightRecord audio{};
+    profile::AudioLightRecord audio{};
     audio.audioMode = static_cast<uint8_t>(AudioMode::LevelBarsRising);
     audio.backBlue = 10;
     audio.foreRed = 200;
@@ -182,7 +182,7 @@ TEST_F(KeyboardEffectsTest, AudioLevelBarsRiseFromTheBottomRow) {
     levels[4] = 1000;   // half scale: the bottom three rows
     levels[5] = 99999;  // beyond full scale counts as full
     effects.FeedAudioLevels(levels);
-    LightInfoRecord light = Light(kModeAudio, 0, 1);
+    profile::LightInfoRecord light = Light(kModeAudio, 0, 1);
     light.brightness = 2;
     Run(light);
     for (int key : {1, 23, 44, 65, 85, 20, 66, 86, 107, 3, 126}) {
@@ -234,7 +234,7 @@ TEST(KeyboardEffectsRobustnessTest, EveryModeRunsOnAnyBufferWithAnySettings) {
             KeyboardEffects effects(static_cast<uint32_t>(mode));
             effects.SelectMode(static_cast<uint8_t>(mode));
             std::vector<KeyColour> keys(size, KeyColour{1, 1, 1, 1});
-            AudioLightRecord audio{};
+            profile::AudioLightRecord audio{};
             audio.audioMode = static_cast<uint8_t>(mode % 9);
             audio.sevenColors = 1;
             effects.SetAudioLight(audio);
@@ -242,7 +242,8 @@ TEST(KeyboardEffectsRobustnessTest, EveryModeRunsOnAnyBufferWithAnySettings) {
             effects.FeedAudioLevels(levels);
             effects.FeedAudioBands(levels);
             for (int i = 0; i < 400; ++i) {
-                LightInfoRecord light = Light(static_cast<uint8_t>(mode), i & 1, (i / 50) & 1);
+                profile::LightInfoRecord light =
+                    Light(static_cast<uint8_t>(mode), i & 1, (i / 50) & 1);
                 light.brightness = static_cast<uint8_t>(i % 7);
                 light.speed = static_cast<uint8_t>(i % 9);
                 light.zzccLedMode = static_cast<uint8_t>(i % 5);

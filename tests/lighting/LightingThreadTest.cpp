@@ -17,14 +17,14 @@ class FakeHost : public LightingHost {
 public:
     bool IsChannelOpen() const override { return open; }
     bool IsLightingHeld() const override { return held; }
-    LightInfoRecord CurrentLightInfo() const override { return light; }
+    profile::LightInfoRecord CurrentLightInfo() const override { return light; }
     void OnFrameReady() override { ++frames; }
     bool AreFramesWanted() const override { return wanted; }
 
     std::atomic<bool> open{true};
     std::atomic<bool> held{false};
     std::atomic<bool> wanted{true};
-    LightInfoRecord light{};
+    profile::LightInfoRecord light{};
     std::atomic<int> frames{0};
 };
 
@@ -149,11 +149,11 @@ TEST_F(LightingThreadTest, StandsByWhileClosedHeldOrIdle) {
 }
 
 TEST_F(LightingThreadTest, OverlayIsLaidOverEveryStepAndOverIdleModes) {
-    LightListEntry entry{};
+    profile::LightListEntry entry{};
     entry.mode = static_cast<uint8_t>(PerKeyEffect::Static);
     entry.brightness = 0;
     entry.red = 9;
-    std::vector<LightListEntry> entries(6);
+    std::vector<profile::LightListEntry> entries(6);
     entries[5] = entry;
     overlay.Load(entries, 1000);
 
@@ -179,7 +179,7 @@ TEST_F(LightingThreadTest, RunsBesideTheDevicesOtherThreads) {
     host.light.multiColor = 1;
     LightingThread live(host, {colours, effects, overlay, game, effectLock});  // the real clock
     live.Start();
-    std::vector<LightListEntry> entries(kKeyPositions);
+    std::vector<profile::LightListEntry> entries(kKeyPositions);
     entries[3].mode = static_cast<uint8_t>(PerKeyEffect::Breathing);
     entries[3].present = 1;
     for (int i = 0; host.frames < 20 && i < 5000; ++i) {

@@ -11,8 +11,8 @@ namespace {
 
 constexpr size_t kPadLights = 15;
 
-LightInfoRecord Light(uint8_t mode, uint8_t speed, uint8_t multiColor = 0) {
-    LightInfoRecord light{};
+profile::LightInfoRecord Light(uint8_t mode, uint8_t speed, uint8_t multiColor = 0) {
+    profile::LightInfoRecord light{};
     light.mode = mode;
     light.brightness = 4;
     light.speed = speed;
@@ -24,8 +24,8 @@ LightInfoRecord Light(uint8_t mode, uint8_t speed, uint8_t multiColor = 0) {
     return light;
 }
 
-LightStep Step(uint8_t mode, int32_t timeMs) {
-    LightStep step{};
+profile::LightStep Step(uint8_t mode, int32_t timeMs) {
+    profile::LightStep step{};
     step.mode = mode;
     step.brightness = 4;
     step.speed = 4;
@@ -78,7 +78,7 @@ TEST(PadEffectsTest, LightByLightMarqueeMovesOneLightAtATime) {
 TEST(PadEffectsTest, WaveStepsTheHueBySevenPerLightAroundTheWheel) {
     PadEffects effects;
     std::array<KeyColour, kPadLights> lights{};
-    LightInfoRecord light = Light(kPadWave, 4, 1);
+    profile::LightInfoRecord light = Light(kPadWave, 4, 1);
     for (int i = 0; i < 189; ++i) effects.Wave(light, lights);  // phase 189: light 0 at hue 190
     EXPECT_EQ(lights[0], MakeKeyColour(HueColour(190), 255));
     EXPECT_EQ(lights[1], MakeKeyColour(HueColour(5), 255));  // 197 wraps to 5
@@ -98,7 +98,7 @@ TEST(PadEffectsTest, CustomStepsAreShownForTheirTimes) {
     PadEffects effects;
     effects.SetSteps({Step(1, 1000), Step(1, 500), Step(1, 2000)}, 10'000);
     std::array<KeyColour, kPadLights> lights{};
-    const LightInfoRecord custom = Light(kPadCustom, 0);
+    const profile::LightInfoRecord custom = Light(kPadCustom, 0);
     std::vector<std::pair<uint64_t, size_t>> changes;
     size_t last = 0;
     for (uint64_t now = 10'000; now <= 10'000 + 7000; now += 2) {
@@ -122,7 +122,7 @@ TEST(PadEffectsTest, ModesOutsideTheTableAndAnEmptyListPlayDark) {
     EXPECT_EQ(lights[7], KeyColour{});
 
     // Step mode 5 runs the spectrum at its own, faster periods.
-    LightStep spectrumStep = Step(5, 100000);
+    profile::LightStep spectrumStep = Step(5, 100000);
     spectrumStep.direction = 1;
     effects.SetSteps({spectrumStep}, 0);
     std::array<KeyColour, kPadLights> spectrum{};

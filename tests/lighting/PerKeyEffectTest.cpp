@@ -9,9 +9,9 @@
 namespace vestra {
 namespace {
 
-LightListEntry Entry(PerKeyEffect type, uint8_t present, uint8_t brightness = 4, uint8_t speed = 0,
-                     uint8_t multiColor = 0, Rgb colour = {7, 8, 9}) {
-    LightListEntry entry{};
+profile::LightListEntry Entry(PerKeyEffect type, uint8_t present, uint8_t brightness = 4,
+                              uint8_t speed = 0, uint8_t multiColor = 0, Rgb colour = {7, 8, 9}) {
+    profile::LightListEntry entry{};
     entry.mode = static_cast<uint8_t>(type);
     entry.brightness = brightness;
     entry.speed = speed;
@@ -31,7 +31,7 @@ bool Same(const KeyColour& a, const KeyColour& b) {
 
 TEST(PerKeyEffectTest, WhichEntriesOverrideTheirLight) {
     struct Case {
-        LightListEntry entry;
+        profile::LightListEntry entry;
         bool overrides;
         KeyColour shown;
     };
@@ -45,7 +45,7 @@ TEST(PerKeyEffectTest, WhichEntriesOverrideTheirLight) {
     };
     for (const Case& c : cases) {
         PerKeyOverlay overlay;
-        overlay.Load(std::vector<LightListEntry>{c.entry}, 1000);
+        overlay.Load(std::vector<profile::LightListEntry>{c.entry}, 1000);
         EXPECT_EQ(overlay.IsActive(), c.overrides) << int(c.entry.mode);
         std::vector<KeyColour> keys(3, kUnderneath);
         overlay.Apply(1000, keys);
@@ -56,7 +56,8 @@ TEST(PerKeyEffectTest, WhichEntriesOverrideTheirLight) {
 
 TEST(PerKeyEffectTest, BreathingAdvancesBySpeedPlusFourPerFrameAndCyclesTheWheel) {
     PerKeyOverlay overlay;
-    overlay.Load(std::vector<LightListEntry>{Entry(PerKeyEffect::Breathing, 1, 4, 2, 1)}, 0);
+    overlay.Load(std::vector<profile::LightListEntry>{Entry(PerKeyEffect::Breathing, 1, 4, 2, 1)},
+                 0);
     std::vector<KeyColour> keys(1);
     overlay.Apply(PerKeyOverlay::kFrameMs * 10, keys);  // phase 60
     EXPECT_EQ(keys[0].brightness, 255 * kBreathingCurve[60] / 256);
@@ -69,7 +70,8 @@ TEST(PerKeyEffectTest, BreathingAdvancesBySpeedPlusFourPerFrameAndCyclesTheWheel
 
 TEST(PerKeyEffectTest, BreathingHueWrapsToTheStartOfTheWheel) {
     PerKeyOverlay overlay;
-    overlay.Load(std::vector<LightListEntry>{Entry(PerKeyEffect::Breathing, 1, 4, 4, 1)}, 0);
+    overlay.Load(std::vector<profile::LightListEntry>{Entry(PerKeyEffect::Breathing, 1, 4, 4, 1)},
+                 0);
     std::vector<KeyColour> keys(1);
     // Speed 4 breathes in 16 frames, one hue per breath: after 193 breaths the hue has gone
     // round the wheel (192 is 0 again) and on to 1.
@@ -85,8 +87,8 @@ TEST(PerKeyEffectTest, BreathingHueWrapsToTheStartOfTheWheel) {
 
 TEST(PerKeyEffectTest, BlinkTogglesEveryIntervalAndSpectrumStepsEveryIntervalFrames) {
     PerKeyOverlay overlay;
-    overlay.Load(std::vector<LightListEntry>{Entry(PerKeyEffect::Blink, 1, 4, 4, 1),
-                                             Entry(PerKeyEffect::Spectrum, 1, 0, 4)},
+    overlay.Load(std::vector<profile::LightListEntry>{Entry(PerKeyEffect::Blink, 1, 4, 4, 1),
+                                                      Entry(PerKeyEffect::Spectrum, 1, 0, 4)},
                  0);
     std::vector<KeyColour> keys(2);
     for (uint64_t ms = 0; ms <= 1399; ms += 100) overlay.Apply(ms, keys);
@@ -103,7 +105,7 @@ TEST(PerKeyEffectTest, BlinkTogglesEveryIntervalAndSpectrumStepsEveryIntervalFra
 
 TEST(PerKeyEffectTest, LoadingRestartsTheAnimations) {
     PerKeyOverlay overlay;
-    std::vector<LightListEntry> entries{Entry(PerKeyEffect::Breathing, 1)};
+    std::vector<profile::LightListEntry> entries{Entry(PerKeyEffect::Breathing, 1)};
     overlay.Load(entries, 0);
     std::vector<KeyColour> keys(1);
     overlay.Apply(PerKeyOverlay::kFrameMs * 5, keys);

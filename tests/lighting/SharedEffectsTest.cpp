@@ -8,9 +8,9 @@
 namespace vestra {
 namespace {
 
-LightInfoRecord Light(uint8_t brightness, uint8_t speed, uint8_t direction, uint8_t multiColor,
-                      Rgb colour = {10, 20, 30}) {
-    LightInfoRecord light{};
+profile::LightInfoRecord Light(uint8_t brightness, uint8_t speed, uint8_t direction,
+                               uint8_t multiColor, Rgb colour = {10, 20, 30}) {
+    profile::LightInfoRecord light{};
     light.brightness = brightness;
     light.speed = speed;
     light.direction = direction;
@@ -84,7 +84,7 @@ TEST(SharedEffectsTest, FadeRulesDimByBandsOfIntensity) {
 }
 
 TEST(SharedEffectsTest, BreathingWithFixedColourFollowsTheCurve) {
-    LightInfoRecord light = Light(2, 4, 1, 0);  // level 2 = 135
+    profile::LightInfoRecord light = Light(2, 4, 1, 0);  // level 2 = 135
     EffectState state;
     std::vector<KeyColour> keys(5);
     for (int step = 1; step <= 130; ++step) {
@@ -97,7 +97,7 @@ TEST(SharedEffectsTest, BreathingWithFixedColourFollowsTheCurve) {
 }
 
 TEST(SharedEffectsTest, BreathingWithMultiColourMovesAlongTheWheelEachBreath) {
-    LightInfoRecord light = Light(4, 4, 0, 1);
+    profile::LightInfoRecord light = Light(4, 4, 0, 1);
     EffectState state;
     std::vector<KeyColour> keys(3);
     RunSharedEffect(SharedEffect::Breathing, light, state, 0, keys);  // backwards: 0 -> 127
@@ -121,7 +121,7 @@ TEST(SharedEffectsTest, BreathingWithMultiColourMovesAlongTheWheelEachBreath) {
 }
 
 TEST(SharedEffectsTest, BasicColourEffectsCycleThroughFourColours) {
-    LightInfoRecord light = Light(4, 0, 1, 1);
+    profile::LightInfoRecord light = Light(4, 0, 1, 1);
     EffectState state;
     state.phase = 127;
     state.colourIndex = 3;
@@ -138,7 +138,7 @@ TEST(SharedEffectsTest, BasicColourEffectsCycleThroughFourColours) {
 }
 
 TEST(SharedEffectsTest, BlinkAtSpeedTwoTogglesEvery3600Ms) {
-    LightInfoRecord light = Light(1, 2, 1, 0);
+    profile::LightInfoRecord light = Light(1, 2, 1, 0);
     EffectState state;
     state.lastBlinkMs = 10000;
     std::vector<KeyColour> keys(4);
@@ -164,7 +164,7 @@ TEST(SharedEffectsTest, BlinkAtSpeedTwoTogglesEvery3600Ms) {
 }
 
 TEST(SharedEffectsTest, StaticSpectrumAndOffFillEveryLight) {
-    LightInfoRecord light = Light(3, 0, 1, 0, {1, 2, 3});
+    profile::LightInfoRecord light = Light(3, 0, 1, 0, {1, 2, 3});
     EffectState state;
     std::vector<KeyColour> keys(6);
     RunSharedEffect(SharedEffect::Static, light, state, 0, keys);

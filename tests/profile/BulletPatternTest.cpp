@@ -7,6 +7,7 @@
 #include "support/TempFolder.h"
 
 namespace vestra::test {
+using namespace vestra::profile;
 namespace {
 
 class BulletPatternTest : public ::testing::Test {

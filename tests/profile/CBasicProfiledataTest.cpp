@@ -8,7 +8,7 @@
 #include "profile/CBasicProfiledata.h"
 #include "support/TempFolder.h"
 
-namespace vestra {
+namespace vestra::profile {
 namespace {
 namespace fs = std::filesystem;
 
@@ -251,4 +251,4 @@ TEST_F(CBasicProfiledataTest, CustomStepsComeFromTheEffectTheLightConfigurationN
 }
 
 }  // namespace
-}  // namespace vestra
+}  // namespace vestra::profile

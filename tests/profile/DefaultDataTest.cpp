@@ -13,7 +13,7 @@
 
 #include "platform/Paths.h"
 
-namespace vestra {
+namespace vestra::profile {
 namespace {
 
 namespace fs = std::filesystem;
@@ -405,4 +405,4 @@ TEST(DefaultDataTest, BulletPatternsHoldThirtyBulletsOfSixEvents) {
 }
 
 }  // namespace
-}  // namespace vestra
+}  // namespace vestra::profile

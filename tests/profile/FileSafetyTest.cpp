@@ -20,7 +20,7 @@
 #include "profile/JsonMerge.h"
 #include "support/TempFolder.h"
 
-namespace vestra {
+namespace vestra::profile {
 namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -167,4 +167,4 @@ TEST(FileSafetyTest, MergeKeepsBothSidesChanges) {
 }
 
 }  // namespace
-}  // namespace vestra
+}  // namespace vestra::profile

@@ -8,7 +8,7 @@
 #include "profile/JsonFile.h"
 #include "support/TempFolder.h"
 
-namespace vestra {
+namespace vestra::profile {
 namespace {
 namespace fs = std::filesystem;
 
@@ -106,4 +106,4 @@ TEST(JsonFileTest, AFailedWriteReportsItAndLeavesTheTargetAsItWas) {
 }
 
 }  // namespace
-}  // namespace vestra
+}  // namespace vestra::profile

@@ -10,7 +10,7 @@
 #include "profile/CMouseProfiledata.h"
 #include "support/TempFolder.h"
 
-namespace vestra {
+namespace vestra::profile {
 namespace {
 namespace fs = std::filesystem;
 
@@ -214,4 +214,4 @@ TEST(CHs6533ProfiledataTest, SystemSetStagesReadWrongTypesAsZero) {
 }
 
 }  // namespace
-}  // namespace vestra
+}  // namespace vestra::profile

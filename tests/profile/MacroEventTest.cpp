@@ -8,7 +8,7 @@
 #include "profile/MacroEvent.h"
 #include "support/DebugLogCapture.h"
 
-namespace vestra {
+namespace vestra::profile {
 namespace {
 
 using Action = MacroEvent::Action;
@@ -84,4 +84,4 @@ TEST(MacroEventTest, MalformedEventsAreLeftOutWithADebugLine) {
 }
 
 }  // namespace
-}  // namespace vestra
+}  // namespace vestra::profile

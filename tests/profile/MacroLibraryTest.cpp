@@ -13,7 +13,7 @@
 #include "profile/Timestamp.h"
 #include "support/TempFolder.h"
 
-namespace vestra {
+namespace vestra::profile {
 namespace {
 namespace fs = std::filesystem;
 using Action = MacroEvent::Action;
@@ -385,4 +385,4 @@ TEST_F(MacroDeleteTest, ProfilesWithoutBindingsToMovedMacrosAreNotRewritten) {
 }
 
 }  // namespace
-}  // namespace vestra
+}  // namespace vestra::profile

@@ -23,12 +23,12 @@ namespace vestra::test {
 
 inline Json::Value ParseJson(std::string_view text) {
     Json::Value document;
-    EXPECT_TRUE(JsonFile::Parse(text, document)) << text;
+    EXPECT_TRUE(profile::JsonFile::Parse(text, document)) << text;
     return document;
 }
 
-inline LightInfoRecord LightWithMode(uint8_t mode) {
-    LightInfoRecord record{};
+inline profile::LightInfoRecord LightWithMode(uint8_t mode) {
+    profile::LightInfoRecord record{};
     record.mode = mode;
     return record;
 }

@@ -11,7 +11,7 @@
 #include "profile/Timestamp.h"
 #include "support/TempFolder.h"
 
-namespace vestra {
+namespace vestra::profile {
 namespace {
 namespace fs = std::filesystem;
 
@@ -412,4 +412,4 @@ TEST_F(ProfileListTest, IdentifiersThatLeaveTheFolderAreNotUsedAsPaths) {
 }
 
 }  // namespace
-}  // namespace vestra
+}  // namespace vestra::profile

@@ -13,7 +13,7 @@
 #include "profile/CKeyboardProfiledata.h"
 #include "support/TempFolder.h"
 
-namespace vestra {
+namespace vestra::profile {
 namespace {
 namespace fs = std::filesystem;
 
@@ -68,4 +68,4 @@ TEST(ProfileSaveCrashTest, AKilledSaveLeavesTheOldOrTheNewFile) {
 }
 
 }  // namespace
-}  // namespace vestra
+}  // namespace vestra::profile

@@ -17,7 +17,7 @@ class QButtonGroup;
 class QLabel;
 class QTimer;
 
-namespace vestra {
+namespace vestra::model {
 class CHalvorinUSBDevice;
 }
 
@@ -95,8 +95,8 @@ public:
     // Timer 1007 with this period while the device's main channel is open.
     void StartLinkPoll(int ms);
     // Not owned; the device outlives its entry.
-    void SetDevice(CHalvorinUSBDevice* device) { m_device = device; }
-    CHalvorinUSBDevice* Device() const { return m_device; }
+    void SetDevice(model::CHalvorinUSBDevice* device) { m_device = device; }
+    model::CHalvorinUSBDevice* Device() const { return m_device; }
     int LinkFailures() const { return m_linkFailures; }
 
     // Starts (or restarts) one of the single-shot timers above; ids not listed are ignored.
@@ -125,7 +125,7 @@ private:
     QString m_skinFolder;
     const ui::Language* m_language = nullptr;
     QPointer<QWidget> m_iconControl;
-    CHalvorinUSBDevice* m_device = nullptr;
+    model::CHalvorinUSBDevice* m_device = nullptr;
     QAbstractButton* m_synchroSelect = nullptr;
     QAbstractButton* m_select = nullptr;
     QLabel* m_name = nullptr;

@@ -29,7 +29,7 @@ std::filesystem::path PathOf(const QString& file) {
 
 }  // namespace
 
-std::unique_ptr<CDeviceProfileUI> CDeviceProfileUI::Create(CHalvorinUSBDevice& device,
+std::unique_ptr<CDeviceProfileUI> CDeviceProfileUI::Create(model::CHalvorinUSBDevice& device,
                                                            QWidget* placeholder,
                                                            const PanelContext& context) {
     if (!placeholder || !context.window.resources) return nullptr;
@@ -42,7 +42,7 @@ std::unique_ptr<CDeviceProfileUI> CDeviceProfileUI::Create(CHalvorinUSBDevice& d
     return std::unique_ptr<CDeviceProfileUI>(new CDeviceProfileUI(device, content, context));
 }
 
-CDeviceProfileUI::CDeviceProfileUI(CHalvorinUSBDevice& device, QWidget* content,
+CDeviceProfileUI::CDeviceProfileUI(model::CHalvorinUSBDevice& device, QWidget* content,
                                    const PanelContext& context)
     : m_device(device),
       m_context(context),
@@ -52,7 +52,7 @@ CDeviceProfileUI::CDeviceProfileUI(CHalvorinUSBDevice& device, QWidget* content,
       m_nameEdit(content->findChild<QLineEdit*>("device_profile_name_edit")),
       m_menu(content->findChild<QWidget*>("profile_menu_layout")) {
     m_list.EnsureProfileList();
-    const std::vector<ProfileEntry> entries = m_list.Entries();
+    const std::vector<profile::ProfileEntry> entries = m_list.Entries();
     const int selected = m_list.SelectedIndex();
     if (selected < static_cast<int>(entries.size())) m_currentUuid = entries[selected].uuid;
     SyncSelector(m_currentUuid);
@@ -82,8 +82,8 @@ void CDeviceProfileUI::ShowProfileMenu(bool shown) {
     }
 }
 
-std::vector<ProfileEntry> CDeviceProfileUI::SyncSelector(const std::string& selected) {
-    const std::vector<ProfileEntry> entries = m_list.Entries();
+std::vector<profile::ProfileEntry> CDeviceProfileUI::SyncSelector(const std::string& selected) {
+    const std::vector<profile::ProfileEntry> entries = m_list.Entries();
     if (!m_combo) return entries;
     std::string keep = selected;
     if (keep.empty() && m_combo->currentIndex() >= 0) {
@@ -98,7 +98,7 @@ std::vector<ProfileEntry> CDeviceProfileUI::SyncSelector(const std::string& sele
     }
     if (!same) {
         m_combo->clear();
-        for (const ProfileEntry& entry : entries) {
+        for (const profile::ProfileEntry& entry : entries) {
             m_combo->addItem(FromUtf8(entry.name), FromUtf8(entry.uuid));
         }
     }
@@ -167,7 +167,7 @@ bool CDeviceProfileUI::Notify(const ui::Notification& notification) {
 
 void CDeviceProfileUI::SwitchDevice() {
     m_context.owner->KillTimer(m_combo, kTimerSwitchProfile);
-    const std::vector<ProfileEntry> entries = SyncSelector();
+    const std::vector<profile::ProfileEntry> entries = SyncSelector();
     const int index = CurrentIndex();
     if (index < 0 || index >= static_cast<int>(entries.size())) return;
     Report(m_list.SelectProfile(index));
@@ -189,14 +189,14 @@ void CDeviceProfileUI::CopyProfile() {
 }
 
 void CDeviceProfileUI::DeleteProfile() {
-    const std::vector<ProfileEntry> entries = SyncSelector();
+    const std::vector<profile::ProfileEntry> entries = SyncSelector();
     const int index = CurrentIndex();
     if (index < 0 || entries.size() <= 1) return;
     // The profile file goes with it; nothing brings it back.
     if (!Confirm("message_text_3")) return;
     if (!Report(m_list.DeleteProfile(index))) return;
     // The device takes the profile the list now selects, and the selector shows it.
-    const std::vector<ProfileEntry> left = m_list.Entries();
+    const std::vector<profile::ProfileEntry> left = m_list.Entries();
     const int selected = m_list.SelectedIndex();
     SyncSelector(selected < static_cast<int>(left.size()) ? left[selected].uuid : std::string());
     SwitchDevice();
@@ -244,44 +244,44 @@ void CDeviceProfileUI::RenameProfile() {
 
 // --- Messages. ---
 
-bool CDeviceProfileUI::Report(ProfileOutcome outcome) const {
+bool CDeviceProfileUI::Report(profile::ProfileOutcome outcome) const {
     switch (outcome) {
-        case ProfileOutcome::Done:
+        case profile::ProfileOutcome::Done:
             return true;
-        case ProfileOutcome::NameTaken:
+        case profile::ProfileOutcome::NameTaken:
             Message("message_text_5", "This name is already used. Choose another one.");
             break;
-        case ProfileOutcome::NameBlank:
+        case profile::ProfileOutcome::NameBlank:
             Message("message_text_25", "The name cannot be empty.");
             break;
-        case ProfileOutcome::NameTooLong:
+        case profile::ProfileOutcome::NameTooLong:
             Message("message_text_17", "The name is too long.");
             break;
-        case ProfileOutcome::NameNotText:
+        case profile::ProfileOutcome::NameNotText:
             Message("profile_name_not_text_text", "A name cannot hold control characters.");
             break;
-        case ProfileOutcome::TooManyProfiles:
+        case profile::ProfileOutcome::TooManyProfiles:
             Message("message_text_14",
                     "The list is full. Delete an entry before adding a new one.");
             break;
-        case ProfileOutcome::NotAProfileFile:
-        case ProfileOutcome::FileUnreadable:
+        case profile::ProfileOutcome::NotAProfileFile:
+        case profile::ProfileOutcome::FileUnreadable:
             Message("message_text_6",
                     "The file could not be read or is not a valid file of this kind.");
             break;
-        case ProfileOutcome::OtherKind:
+        case profile::ProfileOutcome::OtherKind:
             Message("profile_other_kind_text", "This file is a profile of another kind of device.");
             break;
-        case ProfileOutcome::ProfileUnreadable:
+        case profile::ProfileOutcome::ProfileUnreadable:
             Message("profile_unreadable_text",
                     "The profile file is missing or damaged, so it cannot be exported.");
             break;
-        case ProfileOutcome::WriteFailed:
+        case profile::ProfileOutcome::WriteFailed:
             Message("profile_list_not_written_text", "The profile list could not be changed: %1",
-                    QString::fromStdString(JsonFile::LastFailure()));
+                    QString::fromStdString(profile::JsonFile::LastFailure()));
             break;
-        case ProfileOutcome::NoSuchProfile:
-        case ProfileOutcome::LastProfile:
+        case profile::ProfileOutcome::NoSuchProfile:
+        case profile::ProfileOutcome::LastProfile:
             // The selector offers neither; the list changed under it, and now it shows why.
             break;
     }

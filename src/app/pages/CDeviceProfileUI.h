@@ -16,7 +16,7 @@ class QComboBox;
 class QLineEdit;
 class QWidget;
 
-namespace vestra {
+namespace vestra::model {
 class CHalvorinUSBDevice;
 }
 
@@ -31,7 +31,7 @@ public:
 
     // Builds the panel into placeholder and makes the device use the list's selected profile;
     // null (with a debug line) when the layout cannot be built.
-    static std::unique_ptr<CDeviceProfileUI> Create(CHalvorinUSBDevice& device,
+    static std::unique_ptr<CDeviceProfileUI> Create(model::CHalvorinUSBDevice& device,
                                                     QWidget* placeholder,
                                                     const PanelContext& context);
 
@@ -48,11 +48,12 @@ public:
     QString NameEditText() const;
 
 private:
-    CDeviceProfileUI(CHalvorinUSBDevice& device, QWidget* content, const PanelContext& context);
+    CDeviceProfileUI(model::CHalvorinUSBDevice& device, QWidget* content,
+                     const PanelContext& context);
 
     // Makes the selector hold the list's entries again, keeping the shown profile selected
     // (selected, when given and still there); returns the entries.
-    std::vector<ProfileEntry> SyncSelector(const std::string& selected = {});
+    std::vector<profile::ProfileEntry> SyncSelector(const std::string& selected = {});
     // Selects index in the selector without raising its notification, with its name in the edit.
     void ShowSelected(int index);
     void ShowProfileMenu(bool shown);
@@ -68,13 +69,13 @@ private:
     void RenameProfile();
 
     // Shows why a list operation changed nothing; true when it did its work.
-    bool Report(ProfileOutcome outcome) const;
+    bool Report(profile::ProfileOutcome outcome) const;
     void Message(const QString& id, const char* english, const QString& detail = {}) const;
     bool Confirm(const QString& id) const;
 
-    CHalvorinUSBDevice& m_device;
+    model::CHalvorinUSBDevice& m_device;
     PanelContext m_context;
-    ProfileList m_list;
+    profile::ProfileList m_list;
     QWidget* m_content = nullptr;
     QComboBox* m_combo = nullptr;
     QLineEdit* m_nameEdit = nullptr;

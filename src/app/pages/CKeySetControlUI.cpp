@@ -110,13 +110,13 @@ constexpr MotionControls kSwing = {"keyset_mouseswing_combo", "keyset_mouseswing
 constexpr MotionControls kWheel = {"keyset_mousewheel_combo", "keyset_mousewheel_delay_edit",
                                    "keyset_mousewheel_speed_edit", "keyset_mousewheel_num_edit"};
 
-KeyCode CodeOf(const KeyAssignment& key) {
+KeyCode CodeOf(const profile::KeyAssignment& key) {
     return {key.code[0], key.code[1], key.code[2]};
 }
 
 }  // namespace
 
-CKeySetControlUI::CKeySetControlUI(const PanelContext& context, CKeyMappedDevice& device,
+CKeySetControlUI::CKeySetControlUI(const PanelContext& context, model::CKeyMappedDevice& device,
                                    QWidget* host)
     : m_context(context), m_device(device) {
     QString error;
@@ -195,7 +195,7 @@ void CKeySetControlUI::FillCombos() {
 void CKeySetControlUI::ReloadMacros() {
     auto* combo = Find<QComboBox>("keyset_macro_combo");
     if (!combo) return;
-    MacroLibrary library(m_device.DataFolder());
+    profile::MacroLibrary library(m_device.DataFolder());
     library.Load();
     const QSignalBlocker block(combo);
     combo->clear();
@@ -276,20 +276,20 @@ void CKeySetControlUI::Refresh() {
 }
 
 KeyCode CKeySetControlUI::DefaultCode() const {
-    const std::vector<KeyAssignmentPair>& keys = m_device.KeyList();
+    const std::vector<profile::KeyAssignmentPair>& keys = m_device.KeyList();
     return m_key >= 0 && m_key < static_cast<int>(keys.size()) ? CodeOf(keys[m_key].defaults)
                                                                : KeyCode{};
 }
 
 KeyCode CKeySetControlUI::CurrentCode() const {
-    const std::vector<KeyAssignmentPair>& keys = m_device.KeyList();
+    const std::vector<profile::KeyAssignmentPair>& keys = m_device.KeyList();
     return m_key >= 0 && m_key < static_cast<int>(keys.size()) ? CodeOf(keys[m_key].current)
                                                                : KeyCode{};
 }
 
 void CKeySetControlUI::ShowKey(int key) {
     if (!m_root) return;
-    const std::vector<KeyAssignmentPair>& keys = m_device.KeyList();
+    const std::vector<profile::KeyAssignmentPair>& keys = m_device.KeyList();
     m_key = key >= 0 && key < static_cast<int>(keys.size()) ? key : -1;
     QString name;
     if (m_key >= 0 && m_device.Kind() == hid::DeviceKind::Mouse) {
@@ -452,8 +452,8 @@ void CKeySetControlUI::OnHookKey(const RecordKey& key, bool down) {
 
 void CKeySetControlUI::Apply(KeyCode code) {
     if (m_key < 0) return;
-    std::vector<KeyAssignmentPair> keys = m_device.KeyList();
-    KeyAssignment& current = keys[m_key].current;
+    std::vector<profile::KeyAssignmentPair> keys = m_device.KeyList();
+    profile::KeyAssignment& current = keys[m_key].current;
     const bool macrosInvolved =
         protocol::PlaysMacro(code.type) || protocol::PlaysMacro(CodeOf(current).type);
     current.code[0] = code.type;

@@ -12,7 +12,7 @@
 class QComboBox;
 class QWidget;
 
-namespace vestra {
+namespace vestra::model {
 class CKeyMappedDevice;
 }
 
@@ -21,7 +21,7 @@ namespace vestra::app {
 class CKeySetControlUI final : public PagePanel, public HookTarget {
 public:
     // Builds the panel into host (the page's "KeySetControlItem").
-    CKeySetControlUI(const PanelContext& context, CKeyMappedDevice& device, QWidget* host);
+    CKeySetControlUI(const PanelContext& context, model::CKeyMappedDevice& device, QWidget* host);
     ~CKeySetControlUI() override;
 
     bool Notify(const ui::Notification& notification) override;
@@ -59,7 +59,7 @@ private:
     int MacroCount() const;
 
     PanelContext m_context;
-    CKeyMappedDevice& m_device;
+    model::CKeyMappedDevice& m_device;
     QWidget* m_root = nullptr;
     QComboBox* m_functions = nullptr;
     int m_key = -1;

@@ -150,12 +150,12 @@ void CLightControlUI::FillLists() {
     for (const char* name : {"deng_light_slider", "deng_speed_slider"}) {
         if (auto* slider = Find<QAbstractSlider>(name)) {
             const QSignalBlocker block(slider);
-            slider->setRange(0, ModeTable::kMaxLevel);
+            slider->setRange(0, model::ModeTable::kMaxLevel);
         }
     }
 }
 
-void CLightControlUI::ShowLightInfo(const LightInfoRecord& light) {
+void CLightControlUI::ShowLightInfo(const profile::LightInfoRecord& light) {
     if (auto* modes = Find<QComboBox>("light_combo_modeSelect")) {
         const QSignalBlocker block(modes);
         modes->setCurrentIndex(light.mode < modes->count() ? light.mode : -1);
@@ -189,8 +189,8 @@ void CLightControlUI::ShowLightInfo(const LightInfoRecord& light) {
     UpdateGroups(light.mode);
 }
 
-LightInfoRecord CLightControlUI::ReadLightInfo() const {
-    LightInfoRecord light = m_device.LightInfo();
+profile::LightInfoRecord CLightControlUI::ReadLightInfo() const {
+    profile::LightInfoRecord light = m_device.LightInfo();
     if (auto* modes = Find<QComboBox>("light_combo_modeSelect");
         modes && modes->currentIndex() >= 0)
         light.mode = static_cast<uint8_t>(modes->currentIndex());
@@ -215,7 +215,7 @@ LightInfoRecord CLightControlUI::ReadLightInfo() const {
     return light;
 }
 
-void CLightControlUI::ShowAudioLightInfo(const AudioLightRecord& audio) {
+void CLightControlUI::ShowAudioLightInfo(const profile::AudioLightRecord& audio) {
     auto* mode = Find<QComboBox>("light_combo_audiomodeSelect");
     auto* multi = Find<QAbstractButton>("deng_7audiocolor_check");
     auto* back = Find<QAbstractButton>("audio_BkColor_check");
@@ -237,8 +237,8 @@ void CLightControlUI::ShowAudioLightInfo(const AudioLightRecord& audio) {
     ShowAudioColourBeingEdited();
 }
 
-AudioLightRecord CLightControlUI::ReadAudioLightInfo() const {
-    AudioLightRecord audio = m_device.AudioLightInfo();
+profile::AudioLightRecord CLightControlUI::ReadAudioLightInfo() const {
+    profile::AudioLightRecord audio = m_device.AudioLightInfo();
     auto* mode = Find<QComboBox>("light_combo_audiomodeSelect");
     auto* multi = Find<QAbstractButton>("deng_7audiocolor_check");
     auto* fore = Find<QAbstractButton>("audio_FgColor_check");
@@ -253,7 +253,7 @@ AudioLightRecord CLightControlUI::ReadAudioLightInfo() const {
 }
 
 void CLightControlUI::ShowAudioColourBeingEdited() {
-    const AudioLightRecord audio = m_device.AudioLightInfo();
+    const profile::AudioLightRecord audio = m_device.AudioLightInfo();
     auto* fore = Find<QAbstractButton>("audio_FgColor_check");
     if (!fore) {
         DebugLog::Write("GetLightAudioColor control is NULL");
@@ -342,7 +342,7 @@ void CLightControlUI::SetAudioCaptureUnavailable(bool unavailable) {
 }
 
 std::optional<SyncLightSettings> CLightControlUI::SyncSettings() const {
-    const LightInfoRecord light = ReadLightInfo();
+    const profile::LightInfoRecord light = ReadLightInfo();
     const std::optional<uint8_t> mode = SyncModeFor(m_device.Kind(), light.mode);
     if (!mode) return std::nullopt;
     SyncLightSettings settings;
@@ -357,8 +357,8 @@ std::optional<SyncLightSettings> CLightControlUI::SyncSettings() const {
 
 // --- The user's changes. ---
 
-void CLightControlUI::ApplyLight(const LightInfoRecord& light) {
-    const LightInfoRecord before = m_device.LightInfo();
+void CLightControlUI::ApplyLight(const profile::LightInfoRecord& light) {
+    const profile::LightInfoRecord before = m_device.LightInfo();
     m_device.SetLightInfo(light);
     UpdateGroups(light.mode);
     if (!m_device.SaveProfile()) {
@@ -378,8 +378,8 @@ void CLightControlUI::ApplyColour(uint32_t rgb) {
     ApplyLight(ReadLightInfo());
 }
 
-void CLightControlUI::ApplyAudio(const AudioLightRecord& audio) {
-    const AudioLightRecord before = m_device.AudioLightInfo();
+void CLightControlUI::ApplyAudio(const profile::AudioLightRecord& audio) {
+    const profile::AudioLightRecord before = m_device.AudioLightInfo();
     m_device.SetAudioLightInfo(audio);
     if (!m_device.SaveProfile()) {
         m_device.SetAudioLightInfo(before);
@@ -390,7 +390,7 @@ void CLightControlUI::ApplyAudio(const AudioLightRecord& audio) {
 
 void CLightControlUI::ApplyAudioColour(uint32_t rgb) {
     ShowColour(rgb, "deng_audioedit_", m_audioPalette);
-    AudioLightRecord audio = ReadAudioLightInfo();
+    profile::AudioLightRecord audio = ReadAudioLightInfo();
     if (audio.colorTypeFlags) {
         audio.foreRed = RedOf(rgb);
         audio.foreGreen = GreenOf(rgb);
@@ -424,8 +424,9 @@ void CLightControlUI::PickColour(bool audio) {
 }
 
 void CLightControlUI::ColourKeys(bool selectedOnly, std::optional<uint32_t> colour) {
-    CHalvorinKeyboardDevice* keyboard = m_device.AsKeyboard();
-    if (!keyboard || keyboard->LightInfo().mode != CHalvorinKeyboardDevice::kCustomColourMode)
+    model::CHalvorinKeyboardDevice* keyboard = m_device.AsKeyboard();
+    if (!keyboard ||
+        keyboard->LightInfo().mode != model::CHalvorinKeyboardDevice::kCustomColourMode)
         return;
     std::vector<int> keys;
     for (int n = 0; n < m_page.LightButtonCount(); ++n) {
@@ -434,7 +435,7 @@ void CLightControlUI::ColourKeys(bool selectedOnly, std::optional<uint32_t> colo
     }
     const uint32_t rgb = colour.value_or(EditColour("deng_edit_"));
     const int result = keyboard->SetCustomKeyColours(keys, {RedOf(rgb), GreenOf(rgb), BlueOf(rgb)});
-    if (result == CHalvorinUSBDevice::kProfileNotSaved)
+    if (result == model::CHalvorinUSBDevice::kProfileNotSaved)
         m_page.ShowSaveFailure(keyboard->ProfileSaveFailure());
 }
 
@@ -454,7 +455,7 @@ bool CLightControlUI::OnClick(const QString& name) {
     } else if (name == "deng_audiocolordp_btn") {
         PickColour(true);
     } else if (name == "default_btn") {
-        const LightInfoRecord factory = m_device.FactoryLightInfo();
+        const profile::LightInfoRecord factory = m_device.FactoryLightInfo();
         ShowLightInfo(factory);
         ApplyLight(factory);
     } else if (name == "custom_bright_color_btn") {
@@ -528,7 +529,7 @@ bool CLightControlUI::Notify(const ui::Notification& notification) {
             return true;
         case NotifyType::KillFocus:
             if (name.startsWith("deng_edit_")) {
-                const LightInfoRecord shown = m_device.LightInfo();
+                const profile::LightInfoRecord shown = m_device.LightInfo();
                 if (EditColour("deng_edit_") != Rgb32(shown.red, shown.green, shown.blue)) {
                     ApplyLight(ReadLightInfo());
                     ColourKeys(true, std::nullopt);

@@ -14,7 +14,7 @@
 #include "lighting/SyncLighting.h"
 #include "profile/ProfileRecords.h"
 
-namespace vestra {
+namespace vestra::model {
 class CHalvorinUSBDevice;
 }
 
@@ -48,10 +48,10 @@ public:
     void Refresh() override;
 
     // The controls from a light state and back; the groups follow the mode.
-    void ShowLightInfo(const LightInfoRecord& light);
-    LightInfoRecord ReadLightInfo() const;
-    void ShowAudioLightInfo(const AudioLightRecord& audio);
-    AudioLightRecord ReadAudioLightInfo() const;
+    void ShowLightInfo(const profile::LightInfoRecord& light);
+    profile::LightInfoRecord ReadLightInfo() const;
+    void ShowAudioLightInfo(const profile::AudioLightRecord& audio);
+    profile::AudioLightRecord ReadAudioLightInfo() const;
 
     // Whether the window offers synchronised lighting (more than one device tab shown).
     void SetSyncOffered(bool offered);
@@ -75,9 +75,9 @@ private:
 
     // Store in the profile, then write; a profile that cannot be saved keeps the change from the
     // device and the window says so.
-    void ApplyLight(const LightInfoRecord& light);
+    void ApplyLight(const profile::LightInfoRecord& light);
     void ApplyColour(uint32_t rgb);
-    void ApplyAudio(const AudioLightRecord& audio);
+    void ApplyAudio(const profile::AudioLightRecord& audio);
     void ApplyAudioColour(uint32_t rgb);
     void PickColour(bool audio);
     // Custom colours of the keys selected on the picture (or all keys) in the custom mode.
@@ -86,7 +86,7 @@ private:
     bool OnClick(const QString& name);
 
     DevicePage& m_page;
-    CHalvorinUSBDevice& m_device;
+    model::CHalvorinUSBDevice& m_device;
     PanelContext m_context;
     QString m_error;
     QPointer<QWidget> m_root;

@@ -65,7 +65,7 @@ QString Utf8(const std::string& text) {
 
 }  // namespace
 
-CMacroControlUI::CMacroControlUI(const PanelContext& context, CKeyMappedDevice& device,
+CMacroControlUI::CMacroControlUI(const PanelContext& context, model::CKeyMappedDevice& device,
                                  QWidget* host, const Clock& clock)
     : m_context(context), m_device(device), m_library(device.DataFolder()), m_recorder(clock) {
     QString error;
@@ -175,13 +175,13 @@ void CMacroControlUI::OnClick(const QString& name) {
     } else if (name == "macro_btn_import") {
         ImportMacro();
     } else if (name == "macro_inset_moveleftkey_btn") {
-        InsertMove(kMacroMoveXType, MacroEvent::Action::Down, "mouse_x_left_edit");
+        InsertMove(kMacroMoveXType, profile::MacroEvent::Action::Down, "mouse_x_left_edit");
     } else if (name == "macro_inset_moverightkey_btn") {
-        InsertMove(kMacroMoveXType, MacroEvent::Action::Up, "mouse_x_right_edit");
+        InsertMove(kMacroMoveXType, profile::MacroEvent::Action::Up, "mouse_x_right_edit");
     } else if (name == "macro_inset_moveupkey_btn") {
-        InsertMove(kMacroMoveYType, MacroEvent::Action::Down, "mouse_y_up_edit");
+        InsertMove(kMacroMoveYType, profile::MacroEvent::Action::Down, "mouse_y_up_edit");
     } else if (name == "macro_inset_movedownkey_btn") {
-        InsertMove(kMacroMoveYType, MacroEvent::Action::Up, "mouse_y_down_edit");
+        InsertMove(kMacroMoveYType, profile::MacroEvent::Action::Up, "mouse_y_down_edit");
     }
 }
 
@@ -250,7 +250,8 @@ void CMacroControlUI::ShowLibraryEnabled() {
 
 void CMacroControlUI::SelectMacro(int index) {
     m_selected = index >= 0 && index < m_library.Count() ? index : -1;
-    m_rows.events = m_selected >= 0 ? m_library.LoadEvents(m_selected) : std::vector<MacroEvent>{};
+    m_rows.events =
+        m_selected >= 0 ? m_library.LoadEvents(m_selected) : std::vector<profile::MacroEvent>{};
     m_rows.selected = -1;
     ShowRows();
     ShowLibraryEnabled();
@@ -258,9 +259,9 @@ void CMacroControlUI::SelectMacro(int index) {
 
 bool CMacroControlUI::SaveMacro() {
     if (m_selected < 0) return false;
-    const MacroOutcome outcome = m_library.SaveEvents(m_selected, m_rows.events);
-    if (outcome != MacroOutcome::Done) {
-        DebugLog::Write("macro not saved: " + JsonFile::LastFailure());
+    const profile::MacroOutcome outcome = m_library.SaveEvents(m_selected, m_rows.events);
+    if (outcome != profile::MacroOutcome::Done) {
+        DebugLog::Write("macro not saved: " + profile::JsonFile::LastFailure());
         m_context.ShowMessage(Text("macro_not_saved_text", "The macro could not be saved."),
                               ButtonMode::Confirm, TextKind::Literal);
         return false;
@@ -273,8 +274,8 @@ void CMacroControlUI::CancelEdit() {
 }
 
 void CMacroControlUI::AddMacro() {
-    if (m_library.Count() >= MacroLibrary::kMaxMacros) return;
-    if (m_library.Add() != MacroOutcome::Done) {
+    if (m_library.Count() >= profile::MacroLibrary::kMaxMacros) return;
+    if (m_library.Add() != profile::MacroOutcome::Done) {
         m_context.ShowMessage(Text("macro_not_saved_text", "The macro could not be saved."),
                               ButtonMode::Confirm, TextKind::Literal);
         return;
@@ -288,8 +289,8 @@ void CMacroControlUI::AddMacro() {
 void CMacroControlUI::RenameMacro() {
     auto* edit = Find<QLineEdit>("macro_edit_macroname");
     if (m_selected < 0 || !edit) return;
-    const MacroOutcome outcome = m_library.Rename(m_selected, edit->text().toStdString());
-    if (outcome != MacroOutcome::Done) {
+    const profile::MacroOutcome outcome = m_library.Rename(m_selected, edit->text().toStdString());
+    if (outcome != profile::MacroOutcome::Done) {
         m_context.ShowMessage("message_text_5", ButtonMode::Confirm);
         return;
     }
@@ -311,15 +312,15 @@ void CMacroControlUI::DeleteMacro() {
             CMsgWnd::kCloseCodeConfirm) {
         return;
     }
-    const MacroDeleteResult result = m_library.Delete(macro);
-    if (result.outcome != MacroOutcome::Done) {
+    const profile::MacroDeleteResult result = m_library.Delete(macro);
+    if (result.outcome != profile::MacroOutcome::Done) {
         m_context.ShowMessage(Text("macro_not_saved_text", "The macro could not be saved."),
                               ButtonMode::Confirm, TextKind::Literal);
         return;
     }
     // The profile files are renumbered; the key list in memory follows them.
-    std::vector<KeyAssignmentPair> keys = m_device.KeyList();
-    const bool keysChanged = RenumberKeysAfterMacroDelete(keys, macro);
+    std::vector<profile::KeyAssignmentPair> keys = m_device.KeyList();
+    const bool keysChanged = profile::RenumberKeysAfterMacroDelete(keys, macro);
     if (keysChanged) m_device.SetKeyList(std::move(keys));
     LoadMacroLibrary();
     m_device.LoadMacroNames();
@@ -333,7 +334,7 @@ void CMacroControlUI::DeleteMacro() {
 void CMacroControlUI::ResendKeys() {
     // Macro keys name positions in the macro image: the image and the key map go together.
     if (!m_device.Channel().IsOpen()) return;
-    const MacroWriteResult written = m_device.WriteMacros(m_device.CollectUsedMacros());
+    const model::MacroWriteResult written = m_device.WriteMacros(m_device.CollectUsedMacros());
     if (!written.Ok() || m_device.WriteCurrentKeyMap() != protocol::RESULT_OK) {
         m_context.ShowMessage("message_text_7", ButtonMode::Confirm);
     }
@@ -343,7 +344,7 @@ void CMacroControlUI::ImportMacro() {
     const QString path = ui::AskForFile(m_root, ui::FileDialogKind::Open,
                                         Text("macro_btn_import_text", "Import"), kMacroFilter);
     if (path.isEmpty()) return;
-    if (m_library.Import(path.toStdString()) != MacroOutcome::Done) {
+    if (m_library.Import(path.toStdString()) != profile::MacroOutcome::Done) {
         m_context.ShowMessage("message_text_6", ButtonMode::Confirm);
         return;
     }
@@ -360,7 +361,7 @@ void CMacroControlUI::ExportMacro() {
         ui::AskForFile(m_root, ui::FileDialogKind::Save, Text("macro_btn_export_text", "Export"),
                        kMacroFilter, suggested);
     if (path.isEmpty()) return;
-    if (m_library.Export(m_selected, path.toStdString()) != MacroOutcome::Done) {
+    if (m_library.Export(m_selected, path.toStdString()) != profile::MacroOutcome::Done) {
         m_context.ShowMessage(Text("macro_not_exported_text", "The macro could not be exported."),
                               ButtonMode::Confirm, TextKind::Literal);
     }
@@ -413,22 +414,23 @@ void CMacroControlUI::DeleteAllRows() {
 }
 
 void CMacroControlUI::InsertButton(uint8_t bit, Press press) {
-    MacroEvent event;
+    profile::MacroEvent event;
     event.type = kMacroMouseButtonType;
     event.button = bit;
-    event.action = press == Press::Up ? MacroEvent::Action::Up : MacroEvent::Action::Down;
+    event.action =
+        press == Press::Up ? profile::MacroEvent::Action::Up : profile::MacroEvent::Action::Down;
     if (!InsertEvent(event)) return;
     if (press == Press::Click) {
-        event.action = MacroEvent::Action::Up;
+        event.action = profile::MacroEvent::Action::Up;
         InsertEvent(event);
     }
     SaveMacro();
 }
 
-void CMacroControlUI::InsertMove(uint8_t type, MacroEvent::Action action,
+void CMacroControlUI::InsertMove(uint8_t type, profile::MacroEvent::Action action,
                                  const QString& distanceEdit) {
     const auto* edit = Find<QLineEdit>(distanceEdit);
-    MacroEvent event;
+    profile::MacroEvent event;
     event.type = type;
     event.action = action;
     // The distance is a byte; larger numbers keep their low 8 bits.
@@ -436,7 +438,7 @@ void CMacroControlUI::InsertMove(uint8_t type, MacroEvent::Action action,
     if (InsertEvent(event)) SaveMacro();
 }
 
-bool CMacroControlUI::InsertEvent(MacroEvent event) {
+bool CMacroControlUI::InsertEvent(profile::MacroEvent event) {
     if (m_selected < 0 || !m_actions) return false;
     const int count = static_cast<int>(m_rows.events.size());
     if (count >= MacroRecorder::kMaxRows) {
@@ -455,7 +457,7 @@ bool CMacroControlUI::InsertEvent(MacroEvent event) {
 void CMacroControlUI::ReadFixedDelay() {
     auto* edit = Find<QLineEdit>("macro_fixed_time_edit");
     if (!edit) return;
-    const uint16_t delay = ParseMacroDelay(edit->text().toStdString());
+    const uint16_t delay = profile::ParseMacroDelay(edit->text().toStdString());
     if (delay == m_fixedDelay) return;
     m_fixedDelay = delay;
     const QSignalBlocker block(edit);
@@ -506,7 +508,7 @@ void CMacroControlUI::InsertRowWidget(int row) {
     if (m_context.owner) m_context.owner->BindNotifications(widget);
     QObject::connect(delay, &QLineEdit::textEdited, delay, [this, delay](const QString& text) {
         const int at = RowOfDelayEdit(delay);
-        if (at >= 0) m_rows.events[at].delayMs = ParseMacroDelay(text.toStdString());
+        if (at >= 0) m_rows.events[at].delayMs = profile::ParseMacroDelay(text.toStdString());
     });
     QObject::connect(delay, &QLineEdit::editingFinished, delay, [this, delay] {
         const int at = RowOfDelayEdit(delay);
@@ -520,11 +522,11 @@ void CMacroControlUI::InsertRowWidget(int row) {
 void CMacroControlUI::FillRow(int row) {
     QWidget* widget = m_actions->itemWidget(m_actions->item(row));
     if (!widget || row >= static_cast<int>(m_rows.events.size())) return;
-    const MacroEvent& event = m_rows.events[row];
+    const profile::MacroEvent& event = m_rows.events[row];
     auto* name = widget->findChild<QLabel*>("macro_name_label");
     auto* action = widget->findChild<QLabel*>("macro_action_label");
     auto* delay = widget->findChild<QLineEdit*>("macro_delay");
-    const bool down = event.action == MacroEvent::Action::Down;
+    const bool down = event.action == profile::MacroEvent::Action::Down;
     QString nameText;
     QString nameStyle = "macro_label_mouse_style";
     QString actionText =

@@ -16,7 +16,7 @@ class QLineEdit;
 class QListWidget;
 class QWidget;
 
-namespace vestra {
+namespace vestra::model {
 class CKeyMappedDevice;
 }
 
@@ -25,7 +25,7 @@ namespace vestra::app {
 class CMacroControlUI final : public PagePanel, public HookTarget {
 public:
     // Builds the panel into host (the page's "MacroControlItem").
-    CMacroControlUI(const PanelContext& context, CKeyMappedDevice& device, QWidget* host,
+    CMacroControlUI(const PanelContext& context, model::CKeyMappedDevice& device, QWidget* host,
                     const Clock& clock = SteadyClock::Instance());
     ~CMacroControlUI() override;
 
@@ -69,8 +69,8 @@ private:
     void DeleteRow();
     void DeleteAllRows();
     void InsertButton(uint8_t bit, Press press);
-    void InsertMove(uint8_t type, MacroEvent::Action action, const QString& distanceEdit);
-    bool InsertEvent(MacroEvent event);
+    void InsertMove(uint8_t type, profile::MacroEvent::Action action, const QString& distanceEdit);
+    bool InsertEvent(profile::MacroEvent event);
     void ReadFixedDelay();
     void RecordedRow(int row);
     void ShowLibraryEnabled();
@@ -85,11 +85,11 @@ private:
     int RowOfDelayEdit(const QLineEdit* edit) const;
 
     PanelContext m_context;
-    CKeyMappedDevice& m_device;
+    model::CKeyMappedDevice& m_device;
     QWidget* m_root = nullptr;
     QListWidget* m_names = nullptr;
     QListWidget* m_actions = nullptr;
-    MacroLibrary m_library;
+    profile::MacroLibrary m_library;
     MacroRecorder m_recorder;
     MacroRows m_rows;
     int m_selected = -1;

@@ -17,7 +17,7 @@ constexpr int kVoiceTypes = 4;
 
 }  // namespace
 
-CMagicControlUI::CMagicControlUI(CHalvorinHS6533Device& headset, QWidget* host,
+CMagicControlUI::CMagicControlUI(model::CHalvorinHS6533Device& headset, QWidget* host,
                                  const PanelContext& context)
     : m_headset(headset), m_context(context) {
     m_content = context.LoadLayout(host, kLayoutId, "voice-changer panel");
@@ -45,7 +45,7 @@ bool CMagicControlUI::Notify(const ui::Notification& notification) {
 }
 
 void CMagicControlUI::Refresh() {
-    const HeadsetSystemSettings system = m_headset.SystemSettings();
+    const profile::HeadsetSystemSettings system = m_headset.SystemSettings();
     ShowChecked(m_content, "magic_enable_option", system.magicEnable != 0);
     if (auto* voices = FindIn<QWidget>(m_content, "magic_option_layout")) {
         voices->setEnabled(system.magicEnable != 0);

@@ -4,7 +4,7 @@
 
 #include "app/pages/PagePanel.h"
 
-namespace vestra {
+namespace vestra::model {
 class CHalvorinHS6533Device;
 }
 
@@ -16,13 +16,14 @@ public:
 
     // Builds the panel into host (the page's "MagicControlItem"); a layout that cannot be built
     // leaves host as it was and the panel without controls.
-    CMagicControlUI(CHalvorinHS6533Device& headset, QWidget* host, const PanelContext& context);
+    CMagicControlUI(model::CHalvorinHS6533Device& headset, QWidget* host,
+                    const PanelContext& context);
 
     bool Notify(const ui::Notification& notification) override;
     void Refresh() override;
 
 private:
-    CHalvorinHS6533Device& m_headset;
+    model::CHalvorinHS6533Device& m_headset;
     PanelContext m_context;
     QWidget* m_content = nullptr;
 };

@@ -25,8 +25,8 @@
 namespace vestra::app {
 namespace {
 
-constexpr int kLastGun = BulletPattern::kGunCount - 1;
-constexpr int kLastBullet = BulletPattern::kBulletCount - 1;
+constexpr int kLastGun = profile::BulletPattern::kGunCount - 1;
+constexpr int kLastBullet = profile::BulletPattern::kBulletCount - 1;
 constexpr int kMaxMove = 255;
 constexpr int kMaxDelay = 65535;
 constexpr char kFilter[] = "Shoot Files(*.shoot *.Shoot)";
@@ -65,7 +65,7 @@ private:
 
 }  // namespace
 
-CShootControlUI::CShootControlUI(CHalvorinMouseDevice& mouse, QWidget* host,
+CShootControlUI::CShootControlUI(model::CHalvorinMouseDevice& mouse, QWidget* host,
                                  const PanelContext& context)
     : m_mouse(mouse), m_context(context) {
     m_content = context.LoadLayout(host, kLayoutId, "bullet pattern editor");
@@ -78,7 +78,7 @@ CShootControlUI::CShootControlUI(CHalvorinMouseDevice& mouse, QWidget* host,
     }
     m_dataFolder = mouse.DataFolder();
     m_defaultFolder = Paths::ShippedFolder("DefaultData");
-    BulletPattern::RestoreBroken(m_dataFolder, m_defaultFolder);
+    profile::BulletPattern::RestoreBroken(m_dataFolder, m_defaultFolder);
     SelectGun(0);
     SelectBullet(0);
 }
@@ -92,7 +92,7 @@ void CShootControlUI::Tell(const QString& text) const {
 }
 
 std::filesystem::path CShootControlUI::GunFile(int gun) const {
-    return m_dataFolder / BulletPattern::FileName(gun);
+    return m_dataFolder / profile::BulletPattern::FileName(gun);
 }
 
 bool CShootControlUI::Notify(const ui::Notification& notification) {
@@ -137,10 +137,10 @@ bool CShootControlUI::Notify(const ui::Notification& notification) {
                                              Text("shoot_import_title", "Import a bullet pattern"),
                                              kFilter));
             } else if (name == "shootdate_export_btn") {
-                ExportPattern(
-                    ui::AskForFile(m_context.owner, ui::FileDialogKind::Save,
-                                   Text("shoot_export_title", "Export the bullet pattern"), kFilter,
-                                   QString::fromStdString(BulletPattern::FileName(m_gun))));
+                ExportPattern(ui::AskForFile(
+                    m_context.owner, ui::FileDialogKind::Save,
+                    Text("shoot_export_title", "Export the bullet pattern"), kFilter,
+                    QString::fromStdString(profile::BulletPattern::FileName(m_gun))));
             } else {
                 return false;
             }
@@ -171,7 +171,7 @@ void CShootControlUI::SelectBullet(int bullet) {
 }
 
 void CShootControlUI::LoadBullet(int gun, int bullet) {
-    const Bullet value = BulletPattern::LoadBullet(GunFile(gun), bullet);
+    const profile::Bullet value = profile::BulletPattern::LoadBullet(GunFile(gun), bullet);
     ShowChecked(m_content, "bullet_x_check", value.left);
     ShowChecked(m_content, "bullet_y_check", value.up);
     ShowDirections();
@@ -182,15 +182,16 @@ void CShootControlUI::LoadBullet(int gun, int bullet) {
 }
 
 void CShootControlUI::SaveBullet(int gun, int bullet) {
-    Bullet value;
+    profile::Bullet value;
     value.x = static_cast<uint8_t>(EditNumber(m_content, "bullet_x_eidt", kMaxMove));
     value.y = static_cast<uint8_t>(EditNumber(m_content, "bullet_y_eidt", kMaxMove));
     value.delayMs = static_cast<uint16_t>(EditNumber(m_content, "bullet_delay_eidt", kMaxDelay));
     value.left = IsChecked(m_content, "bullet_x_check");
     value.up = IsChecked(m_content, "bullet_y_check");
-    if (BulletPattern::SaveBullet(GunFile(gun), bullet, value) != JsonFile::WriteResult::Ok) {
+    if (profile::BulletPattern::SaveBullet(GunFile(gun), bullet, value) !=
+        profile::JsonFile::WriteResult::Ok) {
         Tell(Text("message_text_24", "The file could not be written.") + ' ' +
-             QString::fromStdString(JsonFile::LastFailure()));
+             QString::fromStdString(profile::JsonFile::LastFailure()));
     }
     // Numbers the mouse cannot hold show as what was stored.
     LoadBullet(gun, bullet);
@@ -222,19 +223,21 @@ void CShootControlUI::ShowDirections() {
 }
 
 void CShootControlUI::RestorePattern(int gun) {
-    if (!BulletPattern::Restore(m_dataFolder, m_defaultFolder, gun)) {
+    if (!profile::BulletPattern::Restore(m_dataFolder, m_defaultFolder, gun)) {
         Tell(Text("message_text_6",
                   "The file could not be read or is not a valid file of this kind.") +
              ' ' +
-             QString::fromStdString((m_defaultFolder / BulletPattern::FileName(gun)).string()));
+             QString::fromStdString(
+                 (m_defaultFolder / profile::BulletPattern::FileName(gun)).string()));
     }
     SelectBullet(m_bullet);
 }
 
 void CShootControlUI::ImportPattern(const QString& path) {
     if (path.isEmpty()) return;
-    const PatternFileOutcome outcome = BulletPattern::Import(m_dataFolder, m_gun, LocalPath(path));
-    if (outcome == PatternFileOutcome::Done) {
+    const profile::PatternFileOutcome outcome =
+        profile::BulletPattern::Import(m_dataFolder, m_gun, LocalPath(path));
+    if (outcome == profile::PatternFileOutcome::Done) {
         SelectBullet(m_bullet);
         Tell(Text("message_text_9", "The file was imported."));
     } else {
@@ -242,8 +245,8 @@ void CShootControlUI::ImportPattern(const QString& path) {
     }
 }
 
-void CShootControlUI::TellFileFailure(PatternFileOutcome outcome) const {
-    if (outcome == PatternFileOutcome::WriteFailed) {
+void CShootControlUI::TellFileFailure(profile::PatternFileOutcome outcome) const {
+    if (outcome == profile::PatternFileOutcome::WriteFailed) {
         Tell(Text("message_text_24", "The file could not be written."));
     } else {
         Tell(Text("message_text_6",
@@ -253,8 +256,9 @@ void CShootControlUI::TellFileFailure(PatternFileOutcome outcome) const {
 
 void CShootControlUI::ExportPattern(const QString& path) {
     if (path.isEmpty()) return;
-    const PatternFileOutcome outcome = BulletPattern::Export(m_dataFolder, m_gun, LocalPath(path));
-    if (outcome == PatternFileOutcome::Done) {
+    const profile::PatternFileOutcome outcome =
+        profile::BulletPattern::Export(m_dataFolder, m_gun, LocalPath(path));
+    if (outcome == profile::PatternFileOutcome::Done) {
         Tell(Text("message_text_8", "The file was exported."));
     } else {
         TellFileFailure(outcome);
@@ -279,10 +283,10 @@ void CShootControlUI::ShowPatternPicture() {
     auto* picture = FindIn<QLabel>(m_content, "shoot_image_" + QString::number(m_gun));
     if (!picture) return;
     // The pointer's path over the 30 bullets, from the top centre; the selected bullet stands out.
-    std::array<QPointF, BulletPattern::kBulletCount + 1> points{};
+    std::array<QPointF, profile::BulletPattern::kBulletCount + 1> points{};
     QRectF bounds(0, 0, 1, 1);
-    for (int b = 0; b < BulletPattern::kBulletCount; ++b) {
-        const Bullet bullet = BulletPattern::LoadBullet(GunFile(m_gun), b);
+    for (int b = 0; b < profile::BulletPattern::kBulletCount; ++b) {
+        const profile::Bullet bullet = profile::BulletPattern::LoadBullet(GunFile(m_gun), b);
         points[b + 1] = points[b] + QPointF(bullet.left ? -bullet.x : bullet.x,
                                             bullet.up ? -bullet.y : bullet.y);
         bounds |= QRectF(points[b + 1], QSizeF(1, 1));
@@ -304,7 +308,7 @@ void CShootControlUI::ShowPatternPicture() {
     for (size_t i = 1; i < points.size(); ++i) path.lineTo(place(points[i]));
     painter.setPen(QPen(QColor(0x8b, 0x92, 0xa3), 1.5));
     painter.drawPath(path);
-    for (int b = 0; b < BulletPattern::kBulletCount; ++b) {
+    for (int b = 0; b < profile::BulletPattern::kBulletCount; ++b) {
         const bool selected = b == m_bullet;
         painter.setPen(Qt::NoPen);
         painter.setBrush(selected ? QColor(0x00, 0xc2, 0xff) : QColor(0xe6, 0xe8, 0xee));

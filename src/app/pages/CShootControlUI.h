@@ -10,7 +10,7 @@
 #include "app/pages/PagePanel.h"
 #include "profile/BulletPattern.h"
 
-namespace vestra {
+namespace vestra::model {
 class CHalvorinMouseDevice;
 }
 
@@ -23,7 +23,7 @@ public:
     // Builds the editor into host (the page's "ShootControlItem") and shows gun 0, bullet 0;
     // broken pattern files get their factory copy first. A layout that cannot be built leaves
     // host as it was and the panel without controls.
-    CShootControlUI(CHalvorinMouseDevice& mouse, QWidget* host, const PanelContext& context);
+    CShootControlUI(model::CHalvorinMouseDevice& mouse, QWidget* host, const PanelContext& context);
 
     bool Notify(const ui::Notification& notification) override;
     // The files may have changed outside the window: the editor reads its bullet again.
@@ -42,7 +42,7 @@ public:
     void ImportPattern(const QString& path);
     void ExportPattern(const QString& path);
     // The message for an import or export that did not go through.
-    void TellFileFailure(PatternFileOutcome outcome) const;
+    void TellFileFailure(profile::PatternFileOutcome outcome) const;
     // Sends the four patterns and says how it went.
     void WritePatterns();
 
@@ -53,7 +53,7 @@ private:
     QString Text(const char* id, const char* english) const;
     void Tell(const QString& text) const;
 
-    CHalvorinMouseDevice& m_mouse;
+    model::CHalvorinMouseDevice& m_mouse;
     PanelContext m_context;
     QWidget* m_content = nullptr;
     std::filesystem::path m_dataFolder;

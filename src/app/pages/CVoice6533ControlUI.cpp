@@ -21,7 +21,7 @@ const QString kBandSlider = "6533_eq_hz_slider_";
 
 }  // namespace
 
-CVoice6533ControlUI::CVoice6533ControlUI(CHalvorinHS6533Device& headset, QWidget* host,
+CVoice6533ControlUI::CVoice6533ControlUI(model::CHalvorinHS6533Device& headset, QWidget* host,
                                          const PanelContext& context)
     : m_headset(headset), m_context(context) {
     m_content = context.LoadLayout(host, kLayoutId, "voice panel");
@@ -35,7 +35,7 @@ bool CVoice6533ControlUI::Notify(const ui::Notification& notification) {
     const std::optional<ui::IndexedName> indexed = ui::SplitIndexedName(name.toStdString());
     const std::string prefix = indexed ? indexed->prefix : std::string();
     const int index = indexed ? indexed->index : -1;
-    Equaliser& eq = m_headset.Eq();
+    model::Equaliser& eq = m_headset.Eq();
     using ui::NotifyType;
     const NotifyType type = notification.type;
     if (type == NotifyType::SelectChanged && prefix == "6533_eq_option_") {
@@ -72,23 +72,24 @@ bool CVoice6533ControlUI::Notify(const ui::Notification& notification) {
 }
 
 void CVoice6533ControlUI::SaveCustomEqualiser() {
-    Equaliser& eq = m_headset.Eq();
+    model::Equaliser& eq = m_headset.Eq();
     auto* edit = FindIn<QLineEdit>(m_content, "custom_eq_name_edit");
     const std::string name = edit ? edit->text().trimmed().toStdString() : std::string();
     QString refusal;
-    const NameCheck check = name.empty() ? NameCheck::Ok : CheckName(name);
-    if (check == NameCheck::TooLong) {
+    const profile::NameCheck check =
+        name.empty() ? profile::NameCheck::Ok : profile::CheckName(name);
+    if (check == profile::NameCheck::TooLong) {
         refusal = "message_text_17";
-    } else if (check != NameCheck::Ok) {
+    } else if (check != profile::NameCheck::Ok) {
         refusal = "name_not_text_text";
     } else {
         switch (eq.Save(name)) {
-            case EqSaveResult::Saved:
+            case model::EqSaveResult::Saved:
                 break;
-            case EqSaveResult::NameInUse:
+            case model::EqSaveResult::NameInUse:
                 refusal = "message_text_5";
                 break;
-            case EqSaveResult::Refused:
+            case model::EqSaveResult::Refused:
                 refusal = name.empty() ? "message_text_25" : "message_text_14";
                 break;
         }
@@ -118,7 +119,7 @@ void CVoice6533ControlUI::Refresh() {
 }
 
 void CVoice6533ControlUI::ShowLevels() {
-    const HeadsetSystemSettings system = m_headset.SystemSettings();
+    const profile::HeadsetSystemSettings system = m_headset.SystemSettings();
     ShowChecked(m_content, "6533_MicIn_option", system.micInSelect != 0);
     ShowSliderValue(m_content, "6533_MicIn_slider", system.micInValue);
     ShowChecked(m_content, "6533_MicMoniter_option", system.micMonitorSelect != 0);
@@ -126,8 +127,8 @@ void CVoice6533ControlUI::ShowLevels() {
 }
 
 void CVoice6533ControlUI::ShowEqualiser(NameEdit nameEdit) {
-    const Equaliser& eq = m_headset.Eq();
-    ShowOnlyChecked(m_content, "6533_eq_option_", 1, kEqCustomType, eq.Type());
+    const model::Equaliser& eq = m_headset.Eq();
+    ShowOnlyChecked(m_content, "6533_eq_option_", 1, model::kEqCustomType, eq.Type());
     if (auto* custom = FindIn<QWidget>(m_content, "custom_eq_option_layout")) {
         custom->setEnabled(eq.CustomLayoutEnabled());
     }
@@ -141,7 +142,7 @@ void CVoice6533ControlUI::ShowEqualiser(NameEdit nameEdit) {
         combo->setCurrentIndex(eq.ChosenName());
     }
     if (nameEdit == NameEdit::Clear) ShowText(m_content, "custom_eq_name_edit", QString());
-    for (int band = 0; band < kEqBandCount; ++band) {
+    for (int band = 0; band < model::kEqBandCount; ++band) {
         ShowSliderValue(m_content, kBandSlider + QString::number(band), eq.Sliders()[band]);
     }
 }

@@ -6,7 +6,7 @@
 
 #include "app/pages/PagePanel.h"
 
-namespace vestra {
+namespace vestra::model {
 class CHalvorinHS6533Device;
 }
 
@@ -18,7 +18,8 @@ public:
 
     // Builds the panel into host (the page's "Voice6533ControlItem"); a layout that cannot be
     // built leaves host as it was and the panel without controls.
-    CVoice6533ControlUI(CHalvorinHS6533Device& headset, QWidget* host, const PanelContext& context);
+    CVoice6533ControlUI(model::CHalvorinHS6533Device& headset, QWidget* host,
+                        const PanelContext& context);
 
     bool Notify(const ui::Notification& notification) override;
     void Refresh() override;
@@ -30,7 +31,7 @@ private:
     void ShowEqualiser(NameEdit nameEdit = NameEdit::Clear);
     void ShowLevels();
 
-    CHalvorinHS6533Device& m_headset;
+    model::CHalvorinHS6533Device& m_headset;
     PanelContext m_context;
     QWidget* m_content = nullptr;
 };

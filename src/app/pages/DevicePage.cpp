@@ -96,13 +96,13 @@ void CheckOneOf(QWidget* root, const QString& prefix, int count, int chosen) {
     for (int i = 0; i < count; ++i) SetChecked(root, prefix + QString::number(i), i == chosen);
 }
 
-bool IsDefaultAssignment(const KeyAssignmentPair& key) {
+bool IsDefaultAssignment(const profile::KeyAssignmentPair& key) {
     return std::memcmp(key.current.code, key.defaults.code, sizeof key.current.code) == 0;
 }
 
 }  // namespace
 
-DevicePage::DevicePage(CHalvorinUSBDevice& device, QWidget* parent)
+DevicePage::DevicePage(model::CHalvorinUSBDevice& device, QWidget* parent)
     : QWidget(parent), m_device(device) {}
 
 DevicePage::~DevicePage() {
@@ -145,7 +145,7 @@ void DevicePage::BuildPanels(const PanelContext& context) {
             m_device, Find<QWidget>(m_content, CDeviceProfileUI::kPlaceholder), context)) {
         m_panels.push_back(std::move(panel));
     }
-    if (CHalvorinMouseDevice* mouse = m_device.AsMouse()) {
+    if (model::CHalvorinMouseDevice* mouse = m_device.AsMouse()) {
         m_panels.push_back(std::make_unique<CShootControlUI>(
             *mouse, Find<QWidget>(m_content, "ShootControlItem"), context));
         m_panels.push_back(std::make_unique<MousePageControls>(*mouse, m_content));
@@ -226,7 +226,7 @@ void DevicePage::BindButtons(QWidget* panel) {
         m_lightButtons.clear();
         for (const auto& [index, led] : mouseLeds) m_lightButtons.push_back(led);
         if (logo) m_lightButtons.push_back(logo);
-        if (CHalvorinMouseDevice* mouseDevice = m_device.AsMouse()) {
+        if (model::CHalvorinMouseDevice* mouseDevice = m_device.AsMouse()) {
             mouseDevice->SetPreviewLightCount(m_lightButtons.size());
         }
     }
@@ -271,7 +271,7 @@ void DevicePage::ShowPagesOfTab(const QAbstractButton& tab) {
     if (keyFunctions && keyPage.isValid()) keyFunctions->setCurrentIndex(keyPage.toInt());
 }
 
-void DevicePage::ShowFunctionPage(FunctionPage page) {
+void DevicePage::ShowFunctionPage(model::FunctionPage page) {
     OnPageThread([this, page] {
         for (const FunctionTab& tab : kFunctionTabs) {
             if (tab.page != page) continue;
@@ -344,7 +344,7 @@ void DevicePage::ApplyPendingColours() {
     for (size_t i = 0; i < count; ++i) {
         CDeviceKeyButtonUI* light = m_lightButtons[i];
         if (!light) continue;
-        const quint32 tint = CHalvorinUSBDevice::ButtonTint(colours[i]);
+        const quint32 tint = model::CHalvorinUSBDevice::ButtonTint(colours[i]);
         // Steady effects send the same frame again and again; only changed lights repaint.
         if (light->LightTint() == tint && light->LightAlpha() == colours[i].brightness &&
             light->LightTintSwitch() == ui::TintSwitch::kOn) {
@@ -401,9 +401,9 @@ void DevicePage::RefreshLightModeName() {
 }
 
 void DevicePage::RefreshKeyboard() {
-    CHalvorinKeyboardDevice* keyboard = m_device.AsKeyboard();
+    model::CHalvorinKeyboardDevice* keyboard = m_device.AsKeyboard();
     if (!keyboard) return;
-    const KeyboardSystemSettings system = keyboard->SystemSettings();
+    const profile::KeyboardSystemSettings system = keyboard->SystemSettings();
     CheckOneOf(m_content, "polling_rate_option_", kKeyboardPollingOptions, system.pollingRate);
     SetChecked(m_content, "winlockflag_option", system.winFlag != 0);
     SetChecked(m_content, "wflag_option", system.wFlag != 0);
@@ -424,29 +424,29 @@ void DevicePage::RefreshKeyboard() {
     }
 
     // Keys whose assignment differs from the factory one carry the key-set mark.
-    const std::vector<KeyAssignmentPair>& keys = keyboard->KeyList();
+    const std::vector<profile::KeyAssignmentPair>& keys = keyboard->KeyList();
     for (size_t n = 0; n < keys.size() && n < m_keyButtons.size(); ++n) {
         if (m_keyButtons[n]) m_keyButtons[n]->SetKeySetHidden(IsDefaultAssignment(keys[n]));
     }
 }
 
 void DevicePage::RefreshMouse() {
-    CHalvorinMouseDevice* mouse = m_device.AsMouse();
+    model::CHalvorinMouseDevice* mouse = m_device.AsMouse();
     if (!mouse) return;
-    const DpiScale scale = mouse->Scale();
-    const std::vector<DpiStage> stages = mouse->Stages();
+    const model::DpiScale scale = mouse->Scale();
+    const std::vector<profile::DpiStage> stages = mouse->Stages();
     const int selected = mouse->SelectedStage();
     for (int n = 0; n < kDpiStages && n < static_cast<int>(stages.size()); ++n) {
-        const DpiStage& stage = stages[n];
+        const profile::DpiStage& stage = stages[n];
         const QString suffix = QString::number(n);
         if (auto* slider = Find<QAbstractSlider>(m_content, "DPI_slider_" + suffix)) {
             const QSignalBlocker block(slider);
             slider->setRange(0, scale.sliderMax);
-            slider->setValue(DpiToSlider(stage.DpiX(), scale));
+            slider->setValue(model::DpiToSlider(stage.DpiX(), scale));
         }
         if (auto* edit = Find<QLineEdit>(m_content, "DPI_edit_" + suffix)) {
             const QSignalBlocker block(edit);
-            edit->setText(QString::fromStdString(StageEditText(stage.DpiX(), scale)));
+            edit->setText(QString::fromStdString(model::StageEditText(stage.DpiX(), scale)));
         }
         SetChecked(m_content, "DPI_enable_check_" + suffix, stage.active != 0);
         SetChecked(m_content, "DPI_select_check_" + suffix, n == selected);
@@ -460,20 +460,21 @@ void DevicePage::RefreshMouse() {
                                       .arg(stage.colorBlue));
         }
     }
-    CheckOneOf(m_content, "polling_rate_option_", kMousePollingOptions, mouse->PollingIndex());
+    CheckOneOf(m_content, "polling_rate_option_", model::kMousePollingOptions,
+               mouse->PollingIndex());
     if (auto* combo = Find<QComboBox>(m_content, "sencer_height_comboselect")) {
         const QSignalBlocker block(combo);
-        combo->setCurrentIndex(SensorHeightItem(mouse->SensorHeight()));
+        combo->setCurrentIndex(model::SensorHeightItem(mouse->SensorHeight()));
     }
 
-    const MouseSystemSettings pointer = mouse->PointerSettings();
+    const profile::MouseSystemSettings pointer = mouse->PointerSettings();
     SetSliderValue(m_content, "pointer_speed_slider", pointer.mouseSpeed);
     SetSliderValue(m_content, "scroll_speed_slider", pointer.wheelScrollLines);
     SetSliderValue(m_content, "double_click_slider", pointer.doubleClickTime);
     SetChecked(m_content, "pointer_precision_check", pointer.pointerPrecision != 0);
     SetChecked(m_content, "scrolls_page_check", pointer.scrollPage != 0);
 
-    const std::vector<KeyAssignmentPair>& keys = mouse->KeyList();
+    const std::vector<profile::KeyAssignmentPair>& keys = mouse->KeyList();
     for (size_t n = 0; n < keys.size() && n < m_keyButtons.size(); ++n) {
         if (m_keyButtons[n]) m_keyButtons[n]->SetKeySetHidden(IsDefaultAssignment(keys[n]));
     }

@@ -19,7 +19,7 @@
 
 class QAbstractButton;
 
-namespace vestra {
+namespace vestra::model {
 class CHalvorinUSBDevice;
 }
 
@@ -36,10 +36,10 @@ class DevicePicture;
 // The device must outlive its page, and its worker threads must not be inside a view call
 // while the page is destroyed (the device manager stops them first, or never destroys pages
 // before the devices).
-class DevicePage : public QWidget, public DeviceView {
+class DevicePage : public QWidget, public model::DeviceView {
     Q_OBJECT
 public:
-    explicit DevicePage(CHalvorinUSBDevice& device, QWidget* parent = nullptr);
+    explicit DevicePage(model::CHalvorinUSBDevice& device, QWidget* parent = nullptr);
     // Detaches itself from the device first, unless Detach did.
     ~DevicePage() override;
     // The device reports to this page no more; the page then leaves the device alone, so the
@@ -70,7 +70,7 @@ public:
         return nullptr;
     }
 
-    CHalvorinUSBDevice& Device() { return m_device; }
+    model::CHalvorinUSBDevice& Device() { return m_device; }
     // Where ShowPowerStatus goes; null for none. Not owned.
     void SetPowerDisplay(CMpDevicePowerUI* display) { m_powerDisplay = display; }
 
@@ -87,7 +87,7 @@ public:
     // DeviceView. Callable from any thread; the work runs on the page's thread.
     void RefreshPanels() override;
     void ScheduleSettingsRead(int delayMs) override;
-    void ShowFunctionPage(FunctionPage page) override;
+    void ShowFunctionPage(model::FunctionPage page) override;
     // Frames that arrive faster than the page shows them are dropped; the newest one is shown.
     void ShowKeyColours(std::span<const protocol::KeyColour> colours) override;
     void ShowPowerStatus(const protocol::PowerStatus& status) override;
@@ -118,7 +118,7 @@ private:
     void RefreshMouse();
     QString Text(const QString& id, const char* english) const;
 
-    CHalvorinUSBDevice& m_device;
+    model::CHalvorinUSBDevice& m_device;
     QString m_error;
     const ui::Language* m_language = nullptr;
     QWidget* m_content = nullptr;

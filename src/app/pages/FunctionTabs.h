@@ -11,17 +11,21 @@ namespace vestra::app {
 
 struct FunctionTab {
     const char* name;
-    FunctionPage page;
+    model::FunctionPage page;
 };
 
 inline constexpr FunctionTab kFunctionTabs[] = {
-    {"key_Op_tab", FunctionPage::Keys},           {"deng_Op_tab", FunctionPage::Lighting},
-    {"macro_Op_tab", FunctionPage::Macros},       {"system_Op_tab", FunctionPage::System},
-    {"cursor_Op_tab", FunctionPage::Pointer},     {"6533_voice_Op_tab", FunctionPage::Voice},
-    {"magic_Op_tab", FunctionPage::VoiceChanger}, {"Virtual7.1_Op_tab", FunctionPage::Surround},
+    {"key_Op_tab", model::FunctionPage::Keys},
+    {"deng_Op_tab", model::FunctionPage::Lighting},
+    {"macro_Op_tab", model::FunctionPage::Macros},
+    {"system_Op_tab", model::FunctionPage::System},
+    {"cursor_Op_tab", model::FunctionPage::Pointer},
+    {"6533_voice_Op_tab", model::FunctionPage::Voice},
+    {"magic_Op_tab", model::FunctionPage::VoiceChanger},
+    {"Virtual7.1_Op_tab", model::FunctionPage::Surround},
 };
 
-inline std::optional<FunctionPage> FunctionPageOfTab(const QString& name) {
+inline std::optional<model::FunctionPage> FunctionPageOfTab(const QString& name) {
     for (const FunctionTab& tab : kFunctionTabs) {
         if (name == QLatin1String(tab.name)) return tab.page;
     }

@@ -5,8 +5,8 @@
 
 namespace vestra::app {
 
-void ShowAudioFailure(CHalvorinHS6533Device& headset, const PanelContext& context) {
-    const std::optional<AudioFailure> failure = headset.TakeAudioFailure();
+void ShowAudioFailure(model::CHalvorinHS6533Device& headset, const PanelContext& context) {
+    const std::optional<model::AudioFailure> failure = headset.TakeAudioFailure();
     if (!failure) return;
     const QString property = QString::fromStdString(failure->property);
     QString text = failure->reason.empty()

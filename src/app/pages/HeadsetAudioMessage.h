@@ -4,7 +4,7 @@
 
 #include "app/pages/PagePanel.h"
 
-namespace vestra {
+namespace vestra::model {
 class CHalvorinHS6533Device;
 }
 
@@ -12,6 +12,6 @@ namespace vestra::app {
 
 // Shows the message of the first property write the headset saw refused since the last call;
 // nothing when every write went through.
-void ShowAudioFailure(CHalvorinHS6533Device& headset, const PanelContext& context);
+void ShowAudioFailure(model::CHalvorinHS6533Device& headset, const PanelContext& context);
 
 }  // namespace vestra::app

@@ -23,8 +23,8 @@ int MacroRecorder::OnKey(const RecordKey& key, bool down, MacroRows& rows) {
     } else if (m_heldKey == pair) {
         m_heldKey.reset();
     }
-    MacroEvent event;
-    event.action = down ? MacroEvent::Action::Down : MacroEvent::Action::Up;
+    profile::MacroEvent event;
+    event.action = down ? profile::MacroEvent::Action::Down : profile::MacroEvent::Action::Up;
     event.type = key.usage != 0 ? kMacroKeyType : kMacroModifierType;
     event.button = key.usage != 0 ? key.usage : key.modifier;
     return Record(event, rows);
@@ -34,20 +34,20 @@ int MacroRecorder::OnButton(RecordButton button, bool down, MacroRows& rows) {
     const std::pair<RecordButton, bool> message{button, down};
     if (m_lastButton == message) return -1;
     m_lastButton = message;
-    MacroEvent event;
-    event.action = down ? MacroEvent::Action::Down : MacroEvent::Action::Up;
+    profile::MacroEvent event;
+    event.action = down ? profile::MacroEvent::Action::Down : profile::MacroEvent::Action::Up;
     event.type = kMacroMouseButtonType;
     event.button = RecordMouseButtonOf(button).bit;
     return Record(event, rows);
 }
 
-int MacroRecorder::Record(const MacroEvent& event, MacroRows& rows) {
+int MacroRecorder::Record(const profile::MacroEvent& event, MacroRows& rows) {
     if (!m_recording || m_mode == RecordMode::SingleKey) return -1;
     const int count = static_cast<int>(rows.events.size());
     const bool hasSelection = rows.selected >= 0 && rows.selected < count;
     if (m_mode == RecordMode::Replace) {
         if (!hasSelection) return -1;
-        MacroEvent& row = rows.events[rows.selected];
+        profile::MacroEvent& row = rows.events[rows.selected];
         row.type = event.type;
         row.button = event.button;
         return rows.selected;
@@ -60,9 +60,9 @@ int MacroRecorder::Record(const MacroEvent& event, MacroRows& rows) {
         rows.selected = m_mode == RecordMode::InsertBefore ? rows.selected + 1 : at;
     }
     const uint64_t now = m_clock.NowMs();
-    MacroEvent added = event;
+    profile::MacroEvent added = event;
     added.delayMs = 0;
-    MacroEvent* before = at > 0 ? &rows.events[at - 1] : nullptr;
+    profile::MacroEvent* before = at > 0 ? &rows.events[at - 1] : nullptr;
     switch (m_delayMode) {
         case DelayMode::Recorded:
             if (before && m_recordedAny) {

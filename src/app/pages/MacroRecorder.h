@@ -31,7 +31,7 @@ enum class DelayMode {
 
 // The action list being recorded into.
 struct MacroRows {
-    std::vector<MacroEvent> events;
+    std::vector<profile::MacroEvent> events;
     int selected = -1;  // -1 for none
 };
 
@@ -53,7 +53,7 @@ public:
     int OnButton(RecordButton button, bool down, MacroRows& rows);
 
 private:
-    int Record(const MacroEvent& event, MacroRows& rows);
+    int Record(const profile::MacroEvent& event, MacroRows& rows);
 
     const Clock& m_clock;
     bool m_recording = false;

@@ -17,7 +17,7 @@ const QString kOptionPrefix = "mouse_device_seting_option_";
 
 }  // namespace
 
-MousePageControls::MousePageControls(CHalvorinMouseDevice& mouse, QWidget* content)
+MousePageControls::MousePageControls(model::CHalvorinMouseDevice& mouse, QWidget* content)
     : m_mouse(mouse), m_content(content) {}
 
 bool MousePageControls::Notify(const ui::Notification& notification) {
@@ -61,10 +61,11 @@ void MousePageControls::SelectOptionPage(int page) {
 
 void MousePageControls::ShowDraggedStage(const QString& editPrefix, int stage, int position) {
     // What the release will store: the slider's DPI as the stage's edit would take it.
-    const DpiScale scale = m_mouse.Scale();
-    const uint16_t value = ParseStageEdit(std::to_string(SliderToDpi(position)), scale);
+    const model::DpiScale scale = m_mouse.Scale();
+    const uint16_t value =
+        model::ParseStageEdit(std::to_string(model::SliderToDpi(position)), scale);
     ShowText(m_content, editPrefix + QString::number(stage),
-             QString::fromStdString(StageEditText(value, scale)));
+             QString::fromStdString(model::StageEditText(value, scale)));
 }
 
 }  // namespace vestra::app

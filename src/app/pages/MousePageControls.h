@@ -5,7 +5,7 @@
 
 #include "app/pages/PagePanel.h"
 
-namespace vestra {
+namespace vestra::model {
 class CHalvorinMouseDevice;
 }
 
@@ -14,7 +14,7 @@ namespace vestra::app {
 class MousePageControls final : public PagePanel {
 public:
     // content: the page's layout, which holds the controls.
-    MousePageControls(CHalvorinMouseDevice& mouse, QWidget* content);
+    MousePageControls(model::CHalvorinMouseDevice& mouse, QWidget* content);
 
     bool Notify(const ui::Notification& notification) override;
     void Refresh() override {}
@@ -27,7 +27,7 @@ public:
     void ShowDraggedStage(const QString& editPrefix, int stage, int position);
 
 private:
-    CHalvorinMouseDevice& m_mouse;
+    model::CHalvorinMouseDevice& m_mouse;
     QWidget* m_content;
 };
 

@@ -43,7 +43,7 @@ qreal RowY(size_t row) {
 QString CapLabel(size_t position) {
     // Positions 120-124 are the macro keys of the left column.
     if (position >= 120 && position <= 124) return QString("M%1").arg(position - 119);
-    const std::string name = KeyCodeName(kDefaultKeyCodes[position]);
+    const std::string name = KeyCodeName(model::kDefaultKeyCodes[position]);
     static const std::array<std::pair<std::string_view, const char*>, 36> kShort = {{
         {"PrintScreen", "PrtSc"}, {"ScrollLock", "ScrLk"},  {"Insert", "Ins"},
         {"Delete", "Del"},        {"PageUp", "PgUp"},       {"PageDown", "PgDn"},

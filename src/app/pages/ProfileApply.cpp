@@ -6,13 +6,13 @@
 
 namespace vestra::app {
 
-void ApplySelectedProfile(CHalvorinUSBDevice& device, const PanelContext& context) {
+void ApplySelectedProfile(model::CHalvorinUSBDevice& device, const PanelContext& context) {
     device.LoadProfile();
     device.RefreshPanels();
-    const ProfileWriteResult written = WriteProfileToDevice(device);
+    const model::ProfileWriteResult written = model::WriteProfileToDevice(device);
     // Keys left playing a deleted macro got their default function.
     if (written.keysReset) device.RefreshPanels();
-    using Failure = ProfileWriteResult::Failure;
+    using Failure = model::ProfileWriteResult::Failure;
     // A profile that could not be saved is reported by the device's page; a device that is not
     // connected has nothing to be told.
     if (written.Ok() || written.failure == Failure::ProfileNotSaved || !device.Channel().IsOpen())
@@ -25,18 +25,18 @@ void ApplySelectedProfile(CHalvorinUSBDevice& device, const PanelContext& contex
     context.ShowMessage(message, ButtonMode::Confirm, TextKind::Literal);
 }
 
-QString MacroWriteMessage(const MacroWriteResult& result, const WindowContext& window) {
+QString MacroWriteMessage(const model::MacroWriteResult& result, const WindowContext& window) {
     switch (result.status) {
-        case MacroWriteResult::Status::Written:
+        case model::MacroWriteResult::Status::Written:
             return {};
-        case MacroWriteResult::Status::OverCapacity:
+        case model::MacroWriteResult::Status::OverCapacity:
             // The language's text takes the number as a C format.
             return window
                 .Text("message_text_16",
                       "The macros could not be written (%d): a macro has more than 250 actions, "
                       "or all macros together exceed the device memory.")
                 .replace("%d", QString::number(result.detail));
-        case MacroWriteResult::Status::ChannelError:
+        case model::MacroWriteResult::Status::ChannelError:
             return window.Text("message_text_7",
                                "The macros could not be written to the device. Check the "
                                "connection and try again.");

@@ -8,7 +8,7 @@
 #include "app/pages/PagePanel.h"
 #include "device/model/MacroWriteResult.h"
 
-namespace vestra {
+namespace vestra::model {
 class CHalvorinUSBDevice;
 }
 
@@ -18,10 +18,10 @@ namespace vestra::app {
 // (WriteProfileToDevice): the settings, then on a keyboard or mouse the macros its keys use and
 // its key map. A connected device that does not take it gets a message saying why; when the
 // macros cannot be written the key map is not written: its macro keys would play the wrong ones.
-void ApplySelectedProfile(CHalvorinUSBDevice& device, const PanelContext& context);
+void ApplySelectedProfile(model::CHalvorinUSBDevice& device, const PanelContext& context);
 
 // The message for a failed macro write ("message_text_7", "message_text_16" with the number);
 // empty for a write that went through.
-QString MacroWriteMessage(const MacroWriteResult& result, const WindowContext& window);
+QString MacroWriteMessage(const model::MacroWriteResult& result, const WindowContext& window);
 
 }  // namespace vestra::app

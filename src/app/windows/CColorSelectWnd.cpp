@@ -32,8 +32,8 @@ QString Background(uint32_t colour) {
 }  // namespace
 
 SwatchFiles SwatchFiles::Default() {
-    return {Paths::DataFolder() / ColourSwatches::kFileName,
-            Paths::ShippedFolder("DefaultData") / ColourSwatches::kFileName};
+    return {Paths::DataFolder() / profile::ColourSwatches::kFileName,
+            Paths::ShippedFolder("DefaultData") / profile::ColourSwatches::kFileName};
 }
 
 CColorSelectWnd::CColorSelectWnd(QWidget* owner) : WindowBase(owner) {
@@ -58,11 +58,11 @@ bool CColorSelectWnd::Prepare(const WindowContext& context, const SwatchFiles& f
     // swatches alone, so a later colour change does not overwrite one of them.
     m_swatchGroup = new QButtonGroup(this);
     m_swatchGroup->setExclusive(true);
-    for (int n = 0; n < ColourSwatches::kCount; ++n) {
+    for (int n = 0; n < profile::ColourSwatches::kCount; ++n) {
         if (QAbstractButton* preset = PresetSwatch(n)) m_swatchGroup->addButton(preset);
         if (QAbstractButton* collected = CollectedSwatch(n)) m_swatchGroup->addButton(collected);
     }
-    m_swatches = ColourSwatches::Load(m_files.user, m_files.shipped);
+    m_swatches = profile::ColourSwatches::Load(m_files.user, m_files.shipped);
     ShowSwatches();
 
     QWidget* multiLayout = FindControl("7color_layout");
@@ -95,8 +95,8 @@ QAbstractButton* CColorSelectWnd::CollectedSwatch(int n) const {
 }
 
 void CColorSelectWnd::ShowSwatches() {
-    const bool read = m_swatches.LoadedFrom() != ColourSwatches::Source::Defaults;
-    for (int n = 0; n < ColourSwatches::kCount; ++n) {
+    const bool read = m_swatches.LoadedFrom() != profile::ColourSwatches::Source::Defaults;
+    for (int n = 0; n < profile::ColourSwatches::kCount; ++n) {
         if (QAbstractButton* preset = PresetSwatch(n)) {
             // Without a usable file the layout's colours stay.
             if (read)
@@ -105,7 +105,7 @@ void CColorSelectWnd::ShowSwatches() {
             preset->setStyleSheet(Background(QColor(preset->property("bkcolor").toString()).rgb()));
         }
         if (QAbstractButton* collected = CollectedSwatch(n)) {
-            const vestra::CollectedSwatch& swatch = m_swatches.collected[n];
+            const profile::CollectedSwatch& swatch = m_swatches.collected[n];
             collected->setProperty("userdata", swatch.holdsColour ? "1" : "");
             collected->setStyleSheet(swatch.holdsColour ? Background(swatch.colour) : QString());
         }
@@ -198,7 +198,7 @@ void CColorSelectWnd::Notify(const ui::Notification& notification) {
             bool ok = false;
             if (name.startsWith(kCollectedPrefix)) {
                 const int n = name.mid(int(sizeof kCollectedPrefix) - 1).toInt(&ok);
-                if (!ok || n < 0 || n >= ColourSwatches::kCount) return;
+                if (!ok || n < 0 || n >= profile::ColourSwatches::kCount) return;
                 m_swatches.selectedCollected = n;
                 if (m_swatches.collected[n].holdsColour) {
                     m_multiColour = false;
@@ -210,7 +210,7 @@ void CColorSelectWnd::Notify(const ui::Notification& notification) {
                 }
             } else if (name.startsWith(kPresetPrefix)) {
                 const int n = name.mid(int(sizeof kPresetPrefix) - 1).toInt(&ok);
-                if (!ok || n < 0 || n >= ColourSwatches::kCount) return;
+                if (!ok || n < 0 || n >= profile::ColourSwatches::kCount) return;
                 m_swatches.selectedPreset = n;
                 SetColour(QColor(notification.sender->property("bkcolor").toString()).rgb());
             }

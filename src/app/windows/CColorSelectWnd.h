@@ -61,7 +61,7 @@ public:
 
     uint32_t Colour() const { return m_colour; }
     bool MultiColour() const { return m_multiColour; }
-    const ColourSwatches& Swatches() const { return m_swatches; }
+    const profile::ColourSwatches& Swatches() const { return m_swatches; }
 
     // Runs the picker modally over owner; the chosen colour, or none when it was closed.
     static std::optional<PickedColour> Pick(const WindowContext& context, QWidget* owner, int dpi,
@@ -82,7 +82,7 @@ private:
     QAbstractButton* PresetSwatch(int n) const;
 
     SwatchFiles m_files;
-    ColourSwatches m_swatches;
+    profile::ColourSwatches m_swatches;
     bool m_savePending = false;
     uint32_t m_colour = 0xFF000000;
     bool m_multiColour = false;

@@ -21,7 +21,7 @@ QPointer<MusicWnd>& OpenWindow() {
     return window;
 }
 
-uint8_t& Level(AudioStyle& style, int component) {
+uint8_t& Level(profile::AudioStyle& style, int component) {
     return component == 0 ? style.red : component == 1 ? style.green : style.blue;
 }
 
@@ -38,7 +38,7 @@ bool MusicWnd::IsOpen() {
     return !OpenWindow().isNull();
 }
 
-bool MusicWnd::Prepare(const WindowContext& context, const AudioStyles& styles, int dpi) {
+bool MusicWnd::Prepare(const WindowContext& context, const profile::AudioStyles& styles, int dpi) {
     if (!context.resources || !Create(*context.resources, kLayoutId)) return false;
     if (context.language) context.language->ApplyLanguage(this);
     m_styles = styles;
@@ -46,10 +46,10 @@ bool MusicWnd::Prepare(const WindowContext& context, const AudioStyles& styles, 
     for (const char* name : kSliders) {
         if (auto* slider = qobject_cast<QAbstractSlider*>(FindControl(name))) {
             const QSignalBlocker block(slider);
-            slider->setRange(0, AudioStyles::kMaxLevel);
+            slider->setRange(0, profile::AudioStyles::kMaxLevel);
         }
     }
-    for (int i = 0; i < AudioStyles::kCount; ++i) {
+    for (int i = 0; i < profile::AudioStyles::kCount; ++i) {
         if (auto* tab =
                 qobject_cast<QAbstractButton*>(FindControl(kTabPrefix + QString::number(i + 1)))) {
             const QSignalBlocker block(tab);
@@ -68,7 +68,7 @@ bool MusicWnd::Prepare(const WindowContext& context, const AudioStyles& styles, 
 }
 
 int MusicWnd::CheckedStyle() const {
-    for (int i = 0; i < AudioStyles::kCount; ++i) {
+    for (int i = 0; i < profile::AudioStyles::kCount; ++i) {
         auto* tab =
             qobject_cast<QAbstractButton*>(FindControl(kTabPrefix + QString::number(i + 1)));
         if (tab && tab->isChecked()) return i;
@@ -76,8 +76,8 @@ int MusicWnd::CheckedStyle() const {
     return 0;
 }
 
-AudioStyles MusicWnd::Styles() const {
-    AudioStyles styles = m_styles;
+profile::AudioStyles MusicWnd::Styles() const {
+    profile::AudioStyles styles = m_styles;
     styles.selected = CheckedStyle();
     return styles;
 }
@@ -101,7 +101,7 @@ void MusicWnd::Notify(const ui::Notification& notification) {
     } else if (notification.type == NotifyType::SelectChanged && notification.wParam &&
                name.startsWith(kTabPrefix)) {
         const int style = name.mid(int(sizeof kTabPrefix) - 1).toInt() - 1;
-        if (style >= 0 && style < AudioStyles::kCount) ShowLevels(style);
+        if (style >= 0 && style < profile::AudioStyles::kCount) ShowLevels(style);
     } else if (notification.type == NotifyType::ValueChanged ||
                notification.type == NotifyType::MoveValueChanged) {
         for (int c = 0; c < 3; ++c) {
@@ -112,10 +112,10 @@ void MusicWnd::Notify(const ui::Notification& notification) {
     } else if (notification.type == NotifyType::KillFocus && name.startsWith(kNamePrefix)) {
         const int style = name.mid(int(sizeof kNamePrefix) - 1).toInt() - 1;
         auto* edit = qobject_cast<QLineEdit*>(notification.sender);
-        if (!edit || style < 0 || style >= AudioStyles::kCount) return;
+        if (!edit || style < 0 || style >= profile::AudioStyles::kCount) return;
         std::string text = edit->text().toStdString();
         if (text.empty()) {
-            text = AudioStyles::DefaultName(style);
+            text = profile::AudioStyles::DefaultName(style);
             const QSignalBlocker block(edit);
             edit->setText(QString::fromStdString(text));
         }
@@ -123,8 +123,8 @@ void MusicWnd::Notify(const ui::Notification& notification) {
     }
 }
 
-std::optional<AudioStyles> MusicWnd::Edit(const WindowContext& context, QWidget* owner, int dpi,
-                                          const AudioStyles& styles) {
+std::optional<profile::AudioStyles> MusicWnd::Edit(const WindowContext& context, QWidget* owner,
+                                                   int dpi, const profile::AudioStyles& styles) {
     if (IsOpen()) return std::nullopt;
     QPointer<MusicWnd> window = new MusicWnd(owner);
     if (!window->Prepare(context, styles, dpi)) {
@@ -135,7 +135,7 @@ std::optional<AudioStyles> MusicWnd::Edit(const WindowContext& context, QWidget*
     OpenWindow() = window;
     window->CenterWindow();
     const int code = window->ShowModal();
-    std::optional<AudioStyles> edited;
+    std::optional<profile::AudioStyles> edited;
     if (window && code == kResultOk) edited = window->Styles();
     delete window.data();
     return edited;

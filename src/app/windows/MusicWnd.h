@@ -22,14 +22,14 @@ public:
     ~MusicWnd() override;
 
     // Builds the layout and shows styles; false when the layout cannot be built.
-    bool Prepare(const WindowContext& context, const AudioStyles& styles, int dpi);
+    bool Prepare(const WindowContext& context, const profile::AudioStyles& styles, int dpi);
     // The styles as edited; the selected one is the first checked style option.
-    AudioStyles Styles() const;
+    profile::AudioStyles Styles() const;
 
     // Runs the window modally over owner; the edited styles on OK, none when it was closed or
     // when a style window is open already.
-    static std::optional<AudioStyles> Edit(const WindowContext& context, QWidget* owner, int dpi,
-                                           const AudioStyles& styles);
+    static std::optional<profile::AudioStyles> Edit(const WindowContext& context, QWidget* owner,
+                                                    int dpi, const profile::AudioStyles& styles);
     static bool IsOpen();
 
 protected:
@@ -39,7 +39,7 @@ private:
     int CheckedStyle() const;
     void ShowLevels(int style);
 
-    AudioStyles m_styles;
+    profile::AudioStyles m_styles;
 };
 
 }  // namespace vestra::app

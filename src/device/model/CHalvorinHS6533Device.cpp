@@ -9,7 +9,7 @@
 #include "device/protocol/HeadsetLedReport.h"
 #include "platform/DebugLog.h"
 
-namespace vestra {
+namespace vestra::model {
 namespace {
 
 using audio::AudioFlow;
@@ -67,8 +67,8 @@ CHalvorinHS6533Device::~CHalvorinHS6533Device() {
     StopListeners();
 }
 
-HeadsetSystemSettings CHalvorinHS6533Device::SystemSettings() const {
-    HeadsetSystemSettings system = m_system;
+profile::HeadsetSystemSettings CHalvorinHS6533Device::SystemSettings() const {
+    profile::HeadsetSystemSettings system = m_system;
     system.eqType = m_equaliser.Type();
     system.customEqSelectIndex = m_equaliser.SelectedIndex();
     return system;
@@ -376,4 +376,4 @@ void CHalvorinHS6533Device::WriteEqualiserProperty(std::string_view property, in
     WriteInt(m_playback, property, value);
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

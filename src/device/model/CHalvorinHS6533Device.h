@@ -18,7 +18,7 @@
 #include "platform/Clock.h"
 #include "profile/CHs6533Profiledata.h"
 
-namespace vestra {
+namespace vestra::model {
 
 // One of the two audio endpoints the headset uses, with what its feature list says.
 struct AudioEndpoint {
@@ -59,8 +59,8 @@ public:
 
     const char* ClassName() const override { return "HalvorinHS6533Device"; }
 
-    CHs6533Profiledata& Profile() { return m_profile; }
-    HeadsetSystemSettings SystemSettings() const;
+    profile::CHs6533Profiledata& Profile() { return m_profile; }
+    profile::HeadsetSystemSettings SystemSettings() const;
     Equaliser& Eq() { return m_equaliser; }
     const Equaliser& Eq() const { return m_equaliser; }
     const AudioEndpoint& PlaybackEndpoint() const { return m_playback; }
@@ -101,7 +101,7 @@ public:
     int ReadPowerStatus() override;
 
 private:
-    CBasicProfiledata* ProfileData() override { return &m_profile; }
+    profile::CBasicProfiledata* ProfileData() override { return &m_profile; }
     void ApplyProfileEntry() override;
     // EqualiserHost.
     void WriteEqualiserProperty(std::string_view property, int value) override;
@@ -128,8 +128,8 @@ private:
     std::string RefusalReason(std::string_view property) const;
 
     audio::AudioConfigLibrary* m_library;
-    CHs6533Profiledata m_profile;
-    HeadsetSystemSettings m_system{0, 1, 1, 0, 1, 0, 1, 0};
+    profile::CHs6533Profiledata m_profile;
+    profile::HeadsetSystemSettings m_system{0, 1, 1, 0, 1, 0, 1, 0};
     Equaliser m_equaliser;
     AudioEndpoint m_playback;
     AudioEndpoint m_capture;
@@ -139,4 +139,4 @@ private:
     std::optional<AudioFailure> m_audioFailure;
 };
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -15,7 +15,7 @@
 #include "platform/DebugLog.h"
 #include "profile/MacroLibrary.h"
 
-namespace vestra {
+namespace vestra::model {
 namespace {
 
 using protocol::RESULT_OK;
@@ -106,7 +106,7 @@ protocol::KeyboardSettingsRecord CHalvorinKeyboardDevice::RawSettings() const {
     return m_rawSettings;
 }
 
-void CHalvorinKeyboardDevice::SetSystemSettings(const KeyboardSystemSettings& system) {
+void CHalvorinKeyboardDevice::SetSystemSettings(const profile::KeyboardSystemSettings& system) {
     m_system = system;
     m_profile.SetSystemStages(system.repeat | uint32_t{system.repeatDelay} << 16,
                               system.key6Flag | uint32_t{system.pollingRate} << 16,
@@ -125,7 +125,8 @@ void CHalvorinKeyboardDevice::EnterMode(uint8_t mode) {
 
 void CHalvorinKeyboardDevice::LoadCustomColours() {
     const uint8_t group = LightInfo().customGroup;
-    const std::vector<CustomColor> colours = m_profile.GetCustomColors(group, kKeyPositions);
+    const std::vector<profile::CustomColor> colours =
+        m_profile.GetCustomColors(group, kKeyPositions);
     ColourBuffer().Update([&](std::span<protocol::KeyColour> keys) {
         for (size_t i = 0; i < keys.size() && i < colours.size(); ++i) {
             keys[i] = {colours[i].red, colours[i].green, colours[i].blue, colours[i].alpha};
@@ -155,12 +156,12 @@ int CHalvorinKeyboardDevice::WriteCustomColours(protocol::LightScaling scaling, 
 }
 
 int CHalvorinKeyboardDevice::SetCustomKeyColour(int key) {
-    const LightInfoRecord light = LightInfo();
+    const profile::LightInfoRecord light = LightInfo();
     return SetCustomKeyColours(std::span<const int>(&key, 1), {light.red, light.green, light.blue});
 }
 
 int CHalvorinKeyboardDevice::SetCustomKeyColours(std::span<const int> keys, Rgb colour) {
-    const LightInfoRecord light = LightInfo();
+    const profile::LightInfoRecord light = LightInfo();
     if (light.mode != kCustomColourMode) return RESULT_OK;
     bool changed = false;
     for (const int key : keys) {
@@ -171,7 +172,7 @@ int CHalvorinKeyboardDevice::SetCustomKeyColours(std::span<const int> keys, Rgb 
     }
     if (!changed) return RESULT_OK;
 
-    std::vector<CustomColor> custom;
+    std::vector<profile::CustomColor> custom;
     for (const protocol::KeyColour& key : ColourBuffer().Snapshot()) {
         custom.push_back({key.red, key.green, key.blue, key.brightness});
     }
@@ -203,8 +204,8 @@ void CHalvorinKeyboardDevice::RefreshKeyColours() {
                                                     protocol::LightScaling::ByBrightness));
 }
 
-void CHalvorinKeyboardDevice::SetLightInfo(const LightInfoRecord& light) {
-    const LightInfoRecord old = LightInfo();
+void CHalvorinKeyboardDevice::SetLightInfo(const profile::LightInfoRecord& light) {
+    const profile::LightInfoRecord old = LightInfo();
     CHalvorinUSBDevice::SetLightInfo(light);
     m_profile.SetLightInfo(light);
     if (light.mode != old.mode) {
@@ -215,7 +216,7 @@ void CHalvorinKeyboardDevice::SetLightInfo(const LightInfoRecord& light) {
     }
 }
 
-void CHalvorinKeyboardDevice::SetAudioLightInfo(const AudioLightRecord& audio) {
+void CHalvorinKeyboardDevice::SetAudioLightInfo(const profile::AudioLightRecord& audio) {
     CHalvorinUSBDevice::SetAudioLightInfo(audio);
     const auto* bytes = reinterpret_cast<const uint8_t*>(&audio);
     m_profile.SetAudioLightInfo(Word(bytes), Word(bytes + 4), bytes[8]);
@@ -274,8 +275,8 @@ void CHalvorinKeyboardDevice::ApplyProfileEntry() {
 }
 
 void CHalvorinKeyboardDevice::RefreshView() {
-    const LightInfoRecord light = m_profile.GetLightInfo();
-    const AudioLightRecord audio = m_profile.GetAudioLightInfo();
+    const profile::LightInfoRecord light = m_profile.GetLightInfo();
+    const profile::AudioLightRecord audio = m_profile.GetAudioLightInfo();
     const uint8_t oldMode = SwapLightInfo(light).mode;
     CHalvorinUSBDevice::SetAudioLightInfo(audio);
     {
@@ -283,7 +284,7 @@ void CHalvorinKeyboardDevice::RefreshView() {
         m_effects.SetAudioLight(audio);
     }
     if (light.mode != oldMode) EnterMode(light.mode);
-    const std::vector<LightListEntry> entries = m_profile.GetLightList();
+    const std::vector<profile::LightListEntry> entries = m_profile.GetLightList();
     {
         std::lock_guard lock(m_effectLock);
         m_overlay.Load(entries, SteadyClock::Instance().NowMs());
@@ -293,7 +294,7 @@ void CHalvorinKeyboardDevice::RefreshView() {
 
 void CHalvorinKeyboardDevice::SetModelIndex(int index) {
     CHalvorinUSBDevice::SetModelIndex(index);
-    m_profile = CKeyboardProfiledata();
+    m_profile = profile::CKeyboardProfiledata();
     m_profile.SetDefaultPath(DefaultProfilePath());
     m_profile.SetDeviceIndex(0);
     if (!GetProfilePath().empty()) m_profile.SetProfilePath(GetProfilePath());
@@ -337,7 +338,7 @@ int CHalvorinKeyboardDevice::ReadSettingsFromDevice() {
     if (result != RESULT_OK) return result;
 
     const DecodedKeyboardSettings decoded = DecodeKeyboardSettings(record, Modes());
-    LightInfoRecord light = LightInfo();
+    profile::LightInfoRecord light = LightInfo();
     const uint8_t oldMode = light.mode;
     const uint8_t oldLedMode = light.oldLedMode;
     light = decoded.light;
@@ -349,7 +350,7 @@ int CHalvorinKeyboardDevice::ReadSettingsFromDevice() {
     }
     CHalvorinUSBDevice::SetLightInfo(light);
     m_profile.SetLightInfo(light);
-    KeyboardSystemSettings system = m_system;
+    profile::KeyboardSystemSettings system = m_system;
     system.wFlag = decoded.wFlag;
     system.key6Flag = decoded.key6Flag;
     system.winFlag = decoded.winFlag;
@@ -378,7 +379,8 @@ std::optional<uint8_t> CHalvorinKeyboardDevice::SlotOfKey(size_t position) const
     return slot == kNoSlot ? std::nullopt : std::optional<uint8_t>(slot);
 }
 
-int CHalvorinKeyboardDevice::WriteKeyMap(uint32_t page, std::span<const KeyAssignmentPair> keys) {
+int CHalvorinKeyboardDevice::WriteKeyMap(uint32_t page,
+                                         std::span<const profile::KeyAssignmentPair> keys) {
     {
         // The keys are laid over the table as read: without it every other slot would be
         // overwritten with zeros.
@@ -399,7 +401,7 @@ int CHalvorinKeyboardDevice::WriteKeyMap(uint32_t page, std::span<const KeyAssig
 
 MacroWriteResult CHalvorinKeyboardDevice::WriteMacros(std::span<const int> usedMacros) {
     if (Channel().IsOpen()) Channel().ReadInfo(m_info);
-    MacroLibrary library(DataFolder());
+    profile::MacroLibrary library(DataFolder());
     library.Load();
     const MacroImageBuild build = BuildMacroImage(library, usedMacros, m_info.MacroCapacityBytes(),
                                                   MacroImageRules::Keyboard);
@@ -449,4 +451,4 @@ void CHalvorinKeyboardDevice::OnNotification(uint16_t usage, protocol::Link /*li
     if (view) view->RefreshPanels();
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -24,7 +24,7 @@
 #include "lighting/PerKeyOverlay.h"
 #include "profile/CKeyboardProfiledata.h"
 
-namespace vestra {
+namespace vestra::model {
 
 class CHalvorinKeyboardDevice final : public CKeyMappedDevice, private LightingHost {
 public:
@@ -50,11 +50,11 @@ public:
     uint8_t ActiveProfileSlot() const;
     protocol::KeyboardSettingsRecord RawSettings() const;
 
-    KeyboardSystemSettings SystemSettings() const { return m_system; }
+    profile::KeyboardSystemSettings SystemSettings() const { return m_system; }
     // Stores the system settings in the profile (not saved, not sent).
-    void SetSystemSettings(const KeyboardSystemSettings& system);
+    void SetSystemSettings(const profile::KeyboardSystemSettings& system);
 
-    CKeyboardProfiledata& Profile() { return m_profile; }
+    profile::CKeyboardProfiledata& Profile() { return m_profile; }
 
     // In the custom colour mode: gives key position key the current colour, stores the group's
     // colours in the profile and sends them to a cabled keyboard. Does nothing (RESULT_OK) in
@@ -90,27 +90,27 @@ public:
     bool IsLinkUp() override;
     void RefreshPanels() override;
     // RESULT_CLOSED, with nothing sent, until the key tables have been read.
-    int WriteKeyMap(uint32_t page, std::span<const KeyAssignmentPair> keys) override;
+    int WriteKeyMap(uint32_t page, std::span<const profile::KeyAssignmentPair> keys) override;
     // Over capacity: the events too many ((size - capacity) / 4 + 1), nothing sent.
     MacroWriteResult WriteMacros(std::span<const int> usedMacros) override;
     int WriteSettings(int slot = 0, int activeProfile = 0) override;
     void LoadDeviceConfig() override;
     void SetModelIndex(int index) override;
-    void SetLightInfo(const LightInfoRecord& light) override;
-    void SetAudioLightInfo(const AudioLightRecord& audio) override;
+    void SetLightInfo(const profile::LightInfoRecord& light) override;
+    void SetAudioLightInfo(const profile::AudioLightRecord& audio) override;
     void SelectKey(int key) override;
     void FeedAudioLevels(std::span<const int32_t> levels) override;
     void FeedAudioBands(std::span<const int32_t> bands) override;
 
 private:
-    CBasicProfiledata* ProfileData() override { return &m_profile; }
+    profile::CBasicProfiledata* ProfileData() override { return &m_profile; }
     void ApplyProfileEntry() override;
     std::optional<uint8_t> SlotOfKey(size_t position) const override;
     void OnNotification(uint16_t usage, protocol::Link link) override;
     // LightingHost, called on the lighting thread.
     bool IsChannelOpen() const override { return Channel().IsOpen(); }
     bool IsLightingHeld() const override { return Channel().LightingHold(); }
-    LightInfoRecord CurrentLightInfo() const override { return LightInfo(); }
+    profile::LightInfoRecord CurrentLightInfo() const override { return LightInfo(); }
     void OnFrameReady() override { RefreshKeyColours(); }
     // Also hidden, the frames of the host-coloured modes and of a game event go to the keyboard.
     bool AreFramesWanted() const override;
@@ -125,7 +125,7 @@ private:
     // Sends a frame of the key colours as the custom colours of group, on the cable only.
     int WriteCustomColours(protocol::LightScaling scaling, uint8_t group);
 
-    CKeyboardProfiledata m_profile;
+    profile::CKeyboardProfiledata m_profile;
     protocol::DeviceInfo m_info{};
     std::array<uint8_t, protocol::kMaxBlockSize> m_keyTable{};
     std::array<uint8_t, protocol::kMaxBlockSize> m_keyLeds{};
@@ -136,7 +136,7 @@ private:
     size_t m_keyCount = 0;  // 0 until the key tables have been read
     uint8_t m_activeSlot = 0;
     protocol::KeyboardSettingsRecord m_rawSettings{};
-    KeyboardSystemSettings m_system{};
+    profile::KeyboardSystemSettings m_system{};
     std::atomic<bool> m_powerQueryPaused{false};
     // Guards the effect buffers and the per-key overlay; taken before the colour lock.
     std::mutex m_effectLock;
@@ -148,4 +148,4 @@ private:
     LightingThread m_lightingThread;
 };
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -16,7 +16,7 @@
 #include "profile/BulletPattern.h"
 #include "profile/MacroLibrary.h"
 
-namespace vestra {
+namespace vestra::model {
 namespace {
 
 using protocol::RESULT_OK;
@@ -66,20 +66,20 @@ void CHalvorinMouseDevice::ApplyProfileEntry() {
 }
 
 void CHalvorinMouseDevice::RefreshView() {
-    const LightInfoRecord light = m_profile.GetLightInfo();
+    const profile::LightInfoRecord light = m_profile.GetLightInfo();
     CHalvorinUSBDevice::SetLightInfo(light);
     RestartPreviewEffects();
 }
 
 void CHalvorinMouseDevice::RestartPreviewEffects() {
     m_profile.LoadLightConfig(LightConfigPath());
-    std::vector<LightStep> steps = m_profile.GetCustomLightSteps();
+    std::vector<profile::LightStep> steps = m_profile.GetCustomLightSteps();
     std::lock_guard lock(m_effectLock);
     m_effects.Reset();
     m_effects.SetCustomSteps(std::move(steps));
 }
 
-void CHalvorinMouseDevice::SetLightInfo(const LightInfoRecord& light) {
+void CHalvorinMouseDevice::SetLightInfo(const profile::LightInfoRecord& light) {
     CHalvorinUSBDevice::SetLightInfo(light);
     m_profile.SetLightInfo(light);
     RestartPreviewEffects();
@@ -107,8 +107,9 @@ void CHalvorinMouseDevice::SelectKey(int key) {
 
 // --- Settings edits ---
 
-DpiStage& CHalvorinMouseDevice::StageForEdit(int stage) {
-    if (m_stages.size() < static_cast<size_t>(stage) + 1) m_stages.resize(stage + 1, DpiStage{});
+profile::DpiStage& CHalvorinMouseDevice::StageForEdit(int stage) {
+    if (m_stages.size() < static_cast<size_t>(stage) + 1)
+        m_stages.resize(stage + 1, profile::DpiStage{});
     return m_stages[stage];
 }
 
@@ -147,7 +148,7 @@ int CHalvorinMouseDevice::SelectStage(int stage) {
 
 int CHalvorinMouseDevice::SetStageColour(int stage, uint8_t red, uint8_t green, uint8_t blue) {
     if (!ValidStage(stage)) return kBadStage;
-    DpiStage& edited = StageForEdit(stage);
+    profile::DpiStage& edited = StageForEdit(stage);
     edited.colorRed = red;
     edited.colorGreen = green;
     edited.colorBlue = blue;
@@ -170,7 +171,7 @@ int CHalvorinMouseDevice::SetSensorHeight(int item) {
     return SaveAndWrite();
 }
 
-void CHalvorinMouseDevice::SetPointerSettings(const MouseSystemSettings& pointer) {
+void CHalvorinMouseDevice::SetPointerSettings(const profile::MouseSystemSettings& pointer) {
     const uint16_t polling = m_system.reportRate;
     m_system = pointer;
     m_system.reportRate = polling;
@@ -231,7 +232,7 @@ int CHalvorinMouseDevice::ReadSettingsFromDevice() {
     m_currentPage = page;
 
     const DecodedMouseSettings decoded = DecodeMouseSettings(block, Modes());
-    LightInfoRecord light = m_profile.GetLightInfo();
+    profile::LightInfoRecord light = m_profile.GetLightInfo();
     light.mode = decoded.light.mode;
     light.brightness = decoded.light.brightness;
     light.speed = decoded.light.speed;
@@ -301,7 +302,8 @@ std::optional<uint8_t> CHalvorinMouseDevice::SlotOfKey(size_t position) const {
     return m_slotMap[position];
 }
 
-int CHalvorinMouseDevice::WriteKeyMap(uint32_t page, std::span<const KeyAssignmentPair> keys) {
+int CHalvorinMouseDevice::WriteKeyMap(uint32_t page,
+                                      std::span<const profile::KeyAssignmentPair> keys) {
     // The keys are laid over the table as read; without it the other slots would be zeroed.
     if (m_keyCount == 0 || !LinkUp()) return protocol::RESULT_CLOSED;
     protocol::DeviceInfo info{};
@@ -321,7 +323,7 @@ int CHalvorinMouseDevice::WriteKeyMap(uint32_t page, std::span<const KeyAssignme
 }
 
 MacroWriteResult CHalvorinMouseDevice::WriteMacros(std::span<const int> usedMacros) {
-    MacroLibrary library(DataFolder());
+    profile::MacroLibrary library(DataFolder());
     library.Load();
     if (usedMacros.empty() || library.Count() == 0) return {};
     const MacroImageBuild build =
@@ -346,7 +348,7 @@ MacroWriteResult CHalvorinMouseDevice::WriteMacros(std::span<const int> usedMacr
 
 int CHalvorinMouseDevice::WriteShootPatterns() {
     const std::filesystem::path dataFolder = DataFolder();
-    BulletPattern::RestoreBroken(dataFolder, Paths::ShippedFolder("DefaultData"));
+    profile::BulletPattern::RestoreBroken(dataFolder, Paths::ShippedFolder("DefaultData"));
     const ShootImageBuild build = BuildShootImage(dataFolder);
     m_shootError = build.error;
     if (!build.error.empty()) return protocol::RESULT_WRITE_FAILED;
@@ -384,4 +386,4 @@ void CHalvorinMouseDevice::OnNotification(uint16_t usage, protocol::Link link) {
     if (view) view->RefreshPanels();
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

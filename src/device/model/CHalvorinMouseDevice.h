@@ -21,7 +21,7 @@
 #include "lighting/MousePreviewThread.h"
 #include "profile/CMouseProfiledata.h"
 
-namespace vestra {
+namespace vestra::model {
 
 class CHalvorinMouseDevice final : public CKeyMappedDevice, private LightingHost {
 public:
@@ -51,14 +51,14 @@ public:
     // The settings page the mouse uses, as the last read or notification gave it.
     uint8_t CurrentPage() const { return m_currentPage; }
 
-    CMouseProfiledata& Profile() { return m_profile; }
+    profile::CMouseProfiledata& Profile() { return m_profile; }
 
     // The profile's view of the mouse settings.
-    std::vector<DpiStage> Stages() const { return m_stages; }
+    std::vector<profile::DpiStage> Stages() const { return m_stages; }
     int SelectedStage() const { return m_profile.GetActiveStage(); }
     uint16_t PollingIndex() const { return m_system.reportRate; }
     uint8_t SensorHeight() const { return m_professional.sensorHeight; }
-    MouseSystemSettings PointerSettings() const { return m_system; }
+    profile::MouseSystemSettings PointerSettings() const { return m_system; }
 
     // Settings edits: the profile is changed and saved first, then the settings block is
     // written. They return the write's result, kBadStage or kStageLocked (nothing changed).
@@ -71,7 +71,7 @@ public:
     int SetSensorHeight(int item);
     // Pointer speed, precision, wheel lines and double-click time are kept in the profile only;
     // neither the mouse nor the host's own pointer settings change. The polling index stays.
-    void SetPointerSettings(const MouseSystemSettings& pointer);
+    void SetPointerSettings(const profile::MouseSystemSettings& pointer);
 
     // The primary display's size, sent in every settings write.
     void SetScreenSize(uint16_t width, uint16_t height);
@@ -101,18 +101,18 @@ public:
     // Takes a selected stage that the mouse reported into the profile, then refreshes the page.
     void RefreshPanels() override;
     // RESULT_CLOSED, nothing sent, until the key table has been read.
-    int WriteKeyMap(uint32_t page, std::span<const KeyAssignmentPair> keys) override;
+    int WriteKeyMap(uint32_t page, std::span<const profile::KeyAssignmentPair> keys) override;
     // Over capacity: the image size when it exceeds the macro memory, or a macro's event count
     // when it has more than 250; nothing sent.
     MacroWriteResult WriteMacros(std::span<const int> usedMacros) override;
     // The block at page slot with byte 0 = activeProfile, byte 50 = 1 and the screen size.
     int WriteSettings(int slot = 0, int activeProfile = 0) override;
     void LoadDeviceConfig() override;
-    void SetLightInfo(const LightInfoRecord& light) override;
+    void SetLightInfo(const profile::LightInfoRecord& light) override;
     void SelectKey(int key) override;
 
 private:
-    CBasicProfiledata* ProfileData() override { return &m_profile; }
+    profile::CBasicProfiledata* ProfileData() override { return &m_profile; }
     void ApplyProfileEntry() override;
     std::optional<uint8_t> SlotOfKey(size_t position) const override;
     // The reactive preview follows button presses on the cable only.
@@ -120,7 +120,7 @@ private:
     // LightingHost, called on the preview thread.
     bool IsChannelOpen() const override { return Channel().IsOpen(); }
     bool IsLightingHeld() const override { return Channel().LightingHold(); }
-    LightInfoRecord CurrentLightInfo() const override { return LightInfo(); }
+    profile::LightInfoRecord CurrentLightInfo() const override { return LightInfo(); }
     void OnFrameReady() override { RefreshKeyColours(); }
     // The preview is never sent to the mouse.
     bool AreFramesWanted() const override { return PictureShown(); }
@@ -130,18 +130,18 @@ private:
     int ReadKeyTable();
     void RestartPreviewEffects();
     // Stage n of the list, which is lengthened with zero stages to reach it.
-    DpiStage& StageForEdit(int stage);
+    profile::DpiStage& StageForEdit(int stage);
     int StoreStagesAndWrite();
     int SaveAndWrite();
 
-    CMouseProfiledata m_profile;
+    profile::CMouseProfiledata m_profile;
     protocol::DeviceInfo m_info{};
     std::array<uint8_t, protocol::kMaxBlockSize> m_keyTable{};
     size_t m_keyCount = 0;  // 0 until the key table has been read
     MouseSlotMap m_slotMap;
-    std::vector<DpiStage> m_stages;
-    MouseSystemSettings m_system{};
-    ProfessionalSettings m_professional{};
+    std::vector<profile::DpiStage> m_stages;
+    profile::MouseSystemSettings m_system{};
+    profile::ProfessionalSettings m_professional{};
     uint16_t m_screenWidth = kDefaultScreenWidth;
     uint16_t m_screenHeight = kDefaultScreenHeight;
     std::string m_shootError;
@@ -154,4 +154,4 @@ private:
     MousePreviewThread m_previewThread;
 };
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "device/model/CHalvorinMousePadDevice.h"
 
-namespace vestra {
+namespace vestra::model {
 
 CHalvorinMousePadDevice::CHalvorinMousePadDevice(hid::HidBackend& backend, const Clock& clock)
     : CZoneLightDevice(hid::DeviceKind::MousePad, backend, clock) {
@@ -38,4 +38,4 @@ int CHalvorinMousePadDevice::OnConnected() {
     return result;
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

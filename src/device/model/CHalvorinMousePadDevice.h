@@ -10,7 +10,7 @@
 #include "platform/Clock.h"
 #include "profile/CBasicProfiledata.h"
 
-namespace vestra {
+namespace vestra::model {
 
 class CHalvorinMousePadDevice final : public CZoneLightDevice {
 public:
@@ -22,18 +22,18 @@ public:
     const char* ClassName() const override { return "HalvorinMousePadDevice"; }
 
     protocol::DeviceInfo Info() const;
-    CBasicProfiledata& Profile() { return m_profile; }
+    profile::CBasicProfiledata& Profile() { return m_profile; }
 
     // --- The device interface. ---
     int OnConnected() override;
 
 private:
-    CBasicProfiledata* ProfileData() override { return &m_profile; }
+    profile::CBasicProfiledata* ProfileData() override { return &m_profile; }
     void ApplyProfileEntry() override { RefreshView(); }
 
-    CBasicProfiledata m_profile;
+    profile::CBasicProfiledata m_profile;
     mutable std::mutex m_infoLock;
     protocol::DeviceInfo m_info{};  // under the info lock
 };
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -10,7 +10,7 @@
 #include "profile/MacroLibrary.h"
 #include "profile/ProfileList.h"
 
-namespace vestra {
+namespace vestra::model {
 namespace {
 
 const hid::DeviceKindRow* RowOf(hid::DeviceKind kind) {
@@ -58,10 +58,10 @@ std::filesystem::path CHalvorinUSBDevice::DefaultProfilePath() const {
     return shipped / (m_folderName + ".Json");
 }
 
-LightInfoRecord CHalvorinUSBDevice::FactoryLightInfo() const {
+profile::LightInfoRecord CHalvorinUSBDevice::FactoryLightInfo() const {
     const std::filesystem::path factory = DefaultProfilePath();
     if (factory.empty()) return {};
-    CBasicProfiledata profile;
+    profile::CBasicProfiledata profile;
     profile.LoadEntry(factory);
     return profile.GetLightInfo();
 }
@@ -72,13 +72,13 @@ std::filesystem::path CHalvorinUSBDevice::LightConfigPath() const {
 
 std::filesystem::path CHalvorinUSBDevice::ProfileFilePath() const {
     if (!m_profileBaseName.empty()) return DataFolder() / (m_profileBaseName + ".Json");
-    ProfileList list(DataFolder(), DefaultProfilePath());
+    profile::ProfileList list(DataFolder(), DefaultProfilePath());
     list.EnsureProfileList();
     return list.ProfilePathAt(list.SelectedIndex());
 }
 
 void CHalvorinUSBDevice::SetProfilePaths() {
-    CBasicProfiledata* profile = ProfileData();
+    profile::CBasicProfiledata* profile = ProfileData();
     if (!profile) return;
     m_profilePath = ProfileFilePath();
     profile->SetProfilePath(m_profilePath);
@@ -88,26 +88,27 @@ void CHalvorinUSBDevice::SetProfilePaths() {
 
 void CHalvorinUSBDevice::LoadProfile() {
     SetProfilePaths();
-    if (CBasicProfiledata* profile = ProfileData()) profile->LoadEntry(m_profilePath);
+    if (profile::CBasicProfiledata* profile = ProfileData()) profile->LoadEntry(m_profilePath);
     ApplyProfileEntry();
 }
 
 void CHalvorinUSBDevice::LoadDefaultProfile() {
     SetProfilePaths();
-    if (CBasicProfiledata* profile = ProfileData()) profile->LoadEntry(DefaultProfilePath());
+    if (profile::CBasicProfiledata* profile = ProfileData())
+        profile->LoadEntry(DefaultProfilePath());
     ApplyProfileEntry();
     SaveProfile();
     RefreshPanels();
 }
 
 bool CHalvorinUSBDevice::SaveProfile() {
-    CBasicProfiledata* profile = ProfileData();
+    profile::CBasicProfiledata* profile = ProfileData();
     if (!profile || m_profilePath.empty()) return true;
-    if (profile->SaveEntry() == JsonFile::WriteResult::Ok) {
+    if (profile->SaveEntry() == profile::JsonFile::WriteResult::Ok) {
         m_profileSaveFailure.clear();
         return true;
     }
-    m_profileSaveFailure = JsonFile::LastFailure();
+    m_profileSaveFailure = profile::JsonFile::LastFailure();
     if (DeviceView* view = View()) view->ShowSaveFailure(m_profileSaveFailure);
     return false;
 }
@@ -126,17 +127,17 @@ void CHalvorinUSBDevice::ShowFunctionPage(FunctionPage page) {
     if (DeviceView* view = View()) view->ShowFunctionPage(page);
 }
 
-LightInfoRecord CHalvorinUSBDevice::LightInfo() const {
+profile::LightInfoRecord CHalvorinUSBDevice::LightInfo() const {
     std::lock_guard lock(m_lightLock);
     return m_lightInfo;
 }
 
-AudioLightRecord CHalvorinUSBDevice::AudioLightInfo() const {
+profile::AudioLightRecord CHalvorinUSBDevice::AudioLightInfo() const {
     std::lock_guard lock(m_lightLock);
     return m_audioLight;
 }
 
-LightInfoRecord CHalvorinUSBDevice::SwapLightInfo(const LightInfoRecord& light) {
+profile::LightInfoRecord CHalvorinUSBDevice::SwapLightInfo(const profile::LightInfoRecord& light) {
     std::lock_guard lock(m_lightLock);
     return std::exchange(m_lightInfo, light);
 }
@@ -153,11 +154,11 @@ void CHalvorinUSBDevice::RefreshKeyColours() {
     }
 }
 
-void CHalvorinUSBDevice::SetLightInfo(const LightInfoRecord& light) {
+void CHalvorinUSBDevice::SetLightInfo(const profile::LightInfoRecord& light) {
     SwapLightInfo(light);
 }
 
-void CHalvorinUSBDevice::SetAudioLightInfo(const AudioLightRecord& audio) {
+void CHalvorinUSBDevice::SetAudioLightInfo(const profile::AudioLightRecord& audio) {
     std::lock_guard lock(m_lightLock);
     m_audioLight = audio;
 }
@@ -170,7 +171,7 @@ void CHalvorinUSBDevice::LoadModeTableAndLightNames() {
         m_modes.LoadFile(shipped / ModeTable::kFileName, m_modelIndex);
     }
     m_lightFileNames.clear();
-    const Json::Value config = JsonFile::Read(LightConfigPath());
+    const Json::Value config = profile::JsonFile::Read(LightConfigPath());
     const Json::Value& lights = json::Element(json::Member(config, "LightInfo"), m_modelIndex);
     for (int i = 0; i < json::ArraySize(lights); ++i) {
         m_lightFileNames.push_back(
@@ -179,13 +180,13 @@ void CHalvorinUSBDevice::LoadModeTableAndLightNames() {
 }
 
 void CHalvorinUSBDevice::LoadMacroNames() {
-    MacroLibrary library(DataFolder());
+    profile::MacroLibrary library(DataFolder());
     library.Load();
     m_macroNames = library.Names();
 }
 
 int CHalvorinUSBDevice::MacroCount() const {
-    MacroLibrary library(DataFolder());
+    profile::MacroLibrary library(DataFolder());
     library.Load();
     return library.Count();
 }
@@ -199,4 +200,4 @@ int CHalvorinUSBDevice::ReadAndShowPowerStatus() {
     return result;
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

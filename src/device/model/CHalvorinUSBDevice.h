@@ -21,7 +21,7 @@
 #include "profile/CBasicProfiledata.h"
 #include "profile/ProfileRecords.h"
 
-namespace vestra {
+namespace vestra::model {
 
 class CHalvorinHS6533Device;
 class CHalvorinKeyboardDevice;
@@ -99,10 +99,10 @@ public:
     // Reads the names again from the data folder's macro library.
     void LoadMacroNames();
 
-    LightInfoRecord LightInfo() const;
+    profile::LightInfoRecord LightInfo() const;
     // The light state of the kind's factory profile; zero when it cannot be read.
-    LightInfoRecord FactoryLightInfo() const;
-    AudioLightRecord AudioLightInfo() const;
+    profile::LightInfoRecord FactoryLightInfo() const;
+    profile::AudioLightRecord AudioLightInfo() const;
     int SelectedKey() const { return m_selectedKey; }
     std::vector<protocol::KeyColour> KeyColours() const { return m_keyColours.Snapshot(); }
 
@@ -151,16 +151,16 @@ public:
     static constexpr int kProfileNotSaved = -310;
     virtual void SetModelIndex(int index) { m_modelIndex = index; }
     int GetModelIndex() const { return m_modelIndex; }
-    virtual void SetLightInfo(const LightInfoRecord& light);
-    virtual void SetAudioLightInfo(const AudioLightRecord& audio);
-    virtual AudioLightRecord GetAudioLightInfo() { return AudioLightInfo(); }
+    virtual void SetLightInfo(const profile::LightInfoRecord& light);
+    virtual void SetAudioLightInfo(const profile::AudioLightRecord& audio);
+    virtual profile::AudioLightRecord GetAudioLightInfo() { return AudioLightInfo(); }
     virtual void SelectKey(int key) { m_selectedKey = key; }
     virtual void FeedAudioLevels(std::span<const int32_t> /*levels*/) {}
     virtual void FeedAudioBands(std::span<const int32_t> /*bands*/) {}
 
 protected:
     // The kind's profile data; null for a device without one.
-    virtual CBasicProfiledata* ProfileData() { return nullptr; }
+    virtual profile::CBasicProfiledata* ProfileData() { return nullptr; }
     // Takes what the kind mirrors from the profile entry just loaded.
     virtual void ApplyProfileEntry() {}
 
@@ -168,7 +168,7 @@ protected:
     // The key colours the lighting threads fill and the pages show.
     KeyColourBuffer& ColourBuffer() { return m_keyColours; }
     // Stores the light state (as the base SetLightInfo does) and gives the one it replaced.
-    LightInfoRecord SwapLightInfo(const LightInfoRecord& light);
+    profile::LightInfoRecord SwapLightInfo(const profile::LightInfoRecord& light);
     // Loads the mode table of the model from "DefaultData" and the light file names from the
     // device's light configuration; missing files or entries leave the lists empty.
     void LoadModeTableAndLightNames();
@@ -200,8 +200,8 @@ private:
 
     // Light state, under its own lock: the lighting threads read it.
     mutable std::mutex m_lightLock;
-    LightInfoRecord m_lightInfo{};
-    AudioLightRecord m_audioLight{};
+    profile::LightInfoRecord m_lightInfo{};
+    profile::AudioLightRecord m_audioLight{};
     KeyColourBuffer m_keyColours;
     std::atomic<bool> m_hostLightControl{true};
 
@@ -220,4 +220,4 @@ private:
     std::string m_profileSaveFailure;
 };
 
-}  // namespace vestra
+}  // namespace vestra::model

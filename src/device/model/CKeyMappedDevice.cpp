@@ -3,12 +3,12 @@
 
 #include "keys/MacroBinding.h"
 
-namespace vestra {
+namespace vestra::model {
 
 CKeyMappedDevice::CKeyMappedDevice(hid::DeviceKind kind, hid::HidBackend& backend)
     : CHalvorinUSBDevice(kind, backend) {}
 
-void CKeyMappedDevice::SetKeyList(std::vector<KeyAssignmentPair> keys) {
+void CKeyMappedDevice::SetKeyList(std::vector<profile::KeyAssignmentPair> keys) {
     m_keyList = std::move(keys);
     ProfileData()->SetKeyList(m_keyList);
 }
@@ -17,8 +17,8 @@ void CKeyMappedDevice::TakeKeyListFromProfile() {
     m_keyList = ProfileData()->GetKeyList();
 }
 
-void CKeyMappedDevice::SlottedKeys(std::span<const KeyAssignmentPair> keys,
-                                   std::vector<KeyAssignmentPair>& out,
+void CKeyMappedDevice::SlottedKeys(std::span<const profile::KeyAssignmentPair> keys,
+                                   std::vector<profile::KeyAssignmentPair>& out,
                                    std::vector<uint8_t>& slots) const {
     for (size_t position = 0; position < keys.size(); ++position) {
         const std::optional<uint8_t> slot = SlotOfKey(position);
@@ -29,7 +29,7 @@ void CKeyMappedDevice::SlottedKeys(std::span<const KeyAssignmentPair> keys,
 }
 
 std::vector<int> CKeyMappedDevice::CollectUsedMacros() {
-    std::vector<KeyAssignmentPair> keys;
+    std::vector<profile::KeyAssignmentPair> keys;
     std::vector<uint8_t> slots;
     SlottedKeys(m_keyList, keys, slots);
     return vestra::CollectUsedMacros(keys, MacroCount());
@@ -37,7 +37,7 @@ std::vector<int> CKeyMappedDevice::CollectUsedMacros() {
 
 bool CKeyMappedDevice::ValidateMacroKeys() {
     LoadDeviceConfig();
-    if (!vestra::ValidateMacroKeys(m_keyList, static_cast<int>(MacroNames().size()))) {
+    if (!profile::ValidateMacroKeys(m_keyList, static_cast<int>(MacroNames().size()))) {
         return false;
     }
     ProfileData()->SetKeyList(m_keyList);
@@ -47,8 +47,8 @@ bool CKeyMappedDevice::ValidateMacroKeys() {
 
 std::array<uint8_t, protocol::kMaxBlockSize> CKeyMappedDevice::TableWithKeys(
     const std::array<uint8_t, protocol::kMaxBlockSize>& table,
-    std::span<const KeyAssignmentPair> keys) const {
-    std::vector<KeyAssignmentPair> slotted;
+    std::span<const profile::KeyAssignmentPair> keys) const {
+    std::vector<profile::KeyAssignmentPair> slotted;
     std::vector<uint8_t> slots;
     SlottedKeys(keys, slotted, slots);
     const MacroKeyMap renumbered = RenumberMacroKeys(slotted, MacroCount());
@@ -76,4 +76,4 @@ bool CKeyMappedDevice::IsListening(hid::ProductCode type) const {
                                                          : protocol::Link::Cable);
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

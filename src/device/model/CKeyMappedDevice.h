@@ -17,7 +17,7 @@
 #include "device/model/MacroWriteResult.h"
 #include "device/protocol/Link.h"
 
-namespace vestra {
+namespace vestra::model {
 
 // The kinds call StopListeners first thing in their destructors, so no listener runs into a
 // kind that is going.
@@ -25,9 +25,9 @@ class CKeyMappedDevice : public CHalvorinUSBDevice {
 public:
     CKeyMappedDevice* AsKeyMapped() override { return this; }
     // The key assignment list of the loaded profile, one entry per key position.
-    const std::vector<KeyAssignmentPair>& KeyList() const { return m_keyList; }
+    const std::vector<profile::KeyAssignmentPair>& KeyList() const { return m_keyList; }
     // Replaces the list in memory and in the profile (not saved, not sent).
-    void SetKeyList(std::vector<KeyAssignmentPair> keys);
+    void SetKeyList(std::vector<profile::KeyAssignmentPair> keys);
 
     // The profile's cable product opens the cable handle of the listen channel, its receiver
     // the receiver handle; another product is refused.
@@ -42,7 +42,7 @@ public:
     std::vector<int> CollectUsedMacros();
     // Writes the key table with keys laid over the table last read (see TableWithKeys).
     // RESULT_CLOSED, with nothing sent, until the key table has been read.
-    virtual int WriteKeyMap(uint32_t page, std::span<const KeyAssignmentPair> keys) = 0;
+    virtual int WriteKeyMap(uint32_t page, std::span<const profile::KeyAssignmentPair> keys) = 0;
     int WriteCurrentKeyMap() { return WriteKeyMap(0, m_keyList); }
     // The library's macros usedMacros, as one image into the device's macro memory.
     virtual MacroWriteResult WriteMacros(std::span<const int> usedMacros) = 0;
@@ -59,17 +59,18 @@ protected:
     // macros, keys of a macro that no longer exists their default code.
     std::array<uint8_t, protocol::kMaxBlockSize> TableWithKeys(
         const std::array<uint8_t, protocol::kMaxBlockSize>& table,
-        std::span<const KeyAssignmentPair> keys) const;
+        std::span<const profile::KeyAssignmentPair> keys) const;
     // Takes the key list from the profile entry just loaded.
     void TakeKeyListFromProfile();
 
 private:
     // Keys with a device slot, in position order, with their slots.
-    void SlottedKeys(std::span<const KeyAssignmentPair> keys, std::vector<KeyAssignmentPair>& out,
+    void SlottedKeys(std::span<const profile::KeyAssignmentPair> keys,
+                     std::vector<profile::KeyAssignmentPair>& out,
                      std::vector<uint8_t>& slots) const;
 
-    std::vector<KeyAssignmentPair> m_keyList;
+    std::vector<profile::KeyAssignmentPair> m_keyList;
     LinkListeners m_listeners{ListenChannel()};
 };
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -7,7 +7,7 @@
 #include "device/protocol/NotificationUsage.h"
 #include "platform/DebugLog.h"
 
-namespace vestra {
+namespace vestra::model {
 
 CZoneLightDevice::CZoneLightDevice(hid::DeviceKind kind, hid::HidBackend& backend,
                                    const Clock& clock)
@@ -40,23 +40,23 @@ size_t CZoneLightDevice::CurrentCustomStep() {
 // --- Profile ---
 
 void CZoneLightDevice::RefreshView() {
-    CBasicProfiledata& profile = *ProfileData();
+    profile::CBasicProfiledata& profile = *ProfileData();
     profile.LoadLightConfig(LightConfigPath());
     CHalvorinUSBDevice::SetLightInfo(profile.GetLightInfo());
-    const std::vector<LightListEntry> entries = profile.GetLightList();
-    std::vector<LightStep> steps = profile.GetCustomLightSteps();
+    const std::vector<profile::LightListEntry> entries = profile.GetLightList();
+    std::vector<profile::LightStep> steps = profile.GetCustomLightSteps();
     const uint64_t now = m_clock.NowMs();
     std::lock_guard lock(m_effectLock);
     m_overlay.Load(entries, now);
     m_effects.SetSteps(std::move(steps), now);
 }
 
-void CZoneLightDevice::SetLightInfo(const LightInfoRecord& light) {
-    CBasicProfiledata& profile = *ProfileData();
+void CZoneLightDevice::SetLightInfo(const profile::LightInfoRecord& light) {
+    profile::CBasicProfiledata& profile = *ProfileData();
     profile.SetLightInfo(light);
     CHalvorinUSBDevice::SetLightInfo(light);
     // The custom effect follows the mode: the profile names one per mode index.
-    std::vector<LightStep> steps = profile.GetCustomLightSteps();
+    std::vector<profile::LightStep> steps = profile.GetCustomLightSteps();
     std::lock_guard lock(m_effectLock);
     m_effects.SetSteps(std::move(steps), m_clock.NowMs());
 }
@@ -88,7 +88,7 @@ int CZoneLightDevice::ReadSettingsFromDevice() {
         m_activeSlot = slot;
     }
     // The light state shows what the device has until the page or the profile changes it.
-    LightInfoRecord light = LightInfo();
+    profile::LightInfoRecord light = LightInfo();
     DecodeLightFields(record, Modes(), light);
     CHalvorinUSBDevice::SetLightInfo(light);
     if (DeviceView* view = View()) view->RefreshPanels();
@@ -134,4 +134,4 @@ void CZoneLightDevice::OnNotification(uint16_t usage) {
     if (DeviceView* view = View()) view->ScheduleSettingsRead(kSyncReadDelayMs);
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -16,7 +16,7 @@
 #include "lighting/PerKeyOverlay.h"
 #include "platform/Clock.h"
 
-namespace vestra {
+namespace vestra::model {
 
 // The kinds keep their profile (ProfileData() must not be null) and call StopLighting and
 // StopListeners first thing in their destructors, so no worker runs while they go.
@@ -51,7 +51,7 @@ public:
     void LoadDeviceConfig() override;
     // The lighting panel's light state: into the profile and the light state, which bytes 1-8
     // of the next write carry.
-    void SetLightInfo(const LightInfoRecord& light) override;
+    void SetLightInfo(const profile::LightInfoRecord& light) override;
 
 protected:
     CZoneLightDevice(hid::DeviceKind kind, hid::HidBackend& backend, const Clock& clock);
@@ -61,7 +61,7 @@ private:
     // are shown on the page (a kind that sends them does so in its RefreshKeyColours).
     bool IsChannelOpen() const override { return Channel().IsOpen(); }
     bool IsLightingHeld() const override { return Channel().LightingHold(); }
-    LightInfoRecord CurrentLightInfo() const override { return LightInfo(); }
+    profile::LightInfoRecord CurrentLightInfo() const override { return LightInfo(); }
     void OnFrameReady() override { CHalvorinUSBDevice::RefreshKeyColours(); }
     bool AreFramesWanted() const override { return PictureShown(); }
 
@@ -81,4 +81,4 @@ private:
     NotificationListener m_listener;
 };
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -8,7 +8,7 @@
 #include "profile/JsonAccess.h"
 #include "profile/JsonFile.h"
 
-namespace vestra {
+namespace vestra::model {
 namespace {
 
 using audio::AudioFlow;
@@ -25,11 +25,12 @@ std::filesystem::path DemoAudioState::File() {
 
 void DemoAudioState::Load(audio::SimulatedAudioLibrary& library) {
     Json::Value state;
-    const JsonFile::ReadStatus status = JsonFile::Read(File(), state);
-    if (status == JsonFile::ReadStatus::Invalid || status == JsonFile::ReadStatus::Refused ||
-        (status == JsonFile::ReadStatus::Ok && !state.isObject())) {
-        BrokenFile::KeepAside(File(), "is not a demo audio state",
-                              "the demo headset starts from its factory values");
+    const profile::JsonFile::ReadStatus status = profile::JsonFile::Read(File(), state);
+    if (status == profile::JsonFile::ReadStatus::Invalid ||
+        status == profile::JsonFile::ReadStatus::Refused ||
+        (status == profile::JsonFile::ReadStatus::Ok && !state.isObject())) {
+        profile::BrokenFile::KeepAside(File(), "is not a demo audio state",
+                                       "the demo headset starts from its factory values");
         return;
     }
     for (AudioFlow flow : {AudioFlow::Playback, AudioFlow::Capture}) {
@@ -50,7 +51,7 @@ bool DemoAudioState::Save(const audio::SimulatedAudioLibrary& library) {
     }
     std::error_code error;  // a folder that cannot be made shows as a failed write
     std::filesystem::create_directories(File().parent_path(), error);
-    return JsonFile::Write(File(), state) == JsonFile::WriteResult::Ok;
+    return profile::JsonFile::Write(File(), state) == profile::JsonFile::WriteResult::Ok;
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

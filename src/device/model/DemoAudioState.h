@@ -6,7 +6,7 @@
 
 #include "audio/SimulatedAudioLibrary.h"
 
-namespace vestra {
+namespace vestra::model {
 
 class DemoAudioState {
 public:
@@ -17,4 +17,4 @@ public:
     static bool Save(const audio::SimulatedAudioLibrary& library);
 };
 
-}  // namespace vestra
+}  // namespace vestra::model

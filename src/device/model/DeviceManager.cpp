@@ -15,7 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
 
-namespace vestra {
+namespace vestra::model {
 namespace {
 
 using hid::DeviceKind;
@@ -510,4 +510,4 @@ void DeviceManager::SendSyncColour(uint32_t colour) {
     }
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

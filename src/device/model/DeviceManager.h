@@ -22,7 +22,7 @@
 #include "lighting/SyncLighting.h"
 #include "platform/StopEvent.h"
 
-namespace vestra {
+namespace vestra::model {
 
 // Threads: the discovery thread enumerates and claims interface slotTable and queues what changed;
 // the owner's thread runs ProcessEvents, which does all the work on device objects and calls
@@ -160,4 +160,4 @@ private:
     SyncLighting m_sync;
 };
 
-}  // namespace vestra
+}  // namespace vestra::model

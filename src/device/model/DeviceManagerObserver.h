@@ -4,7 +4,7 @@
 
 #include "device/protocol/Link.h"
 
-namespace vestra {
+namespace vestra::model {
 
 class CHalvorinUSBDevice;
 
@@ -35,4 +35,4 @@ public:
     virtual void OnHideTab(CHalvorinUSBDevice& /*device*/) {}
 };
 
-}  // namespace vestra
+}  // namespace vestra::model

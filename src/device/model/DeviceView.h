@@ -9,7 +9,7 @@
 #include "device/protocol/LightFrame.h"
 #include "device/protocol/PowerStatus.h"
 
-namespace vestra {
+namespace vestra::model {
 
 // Calls may come from the device's worker threads (lighting, listeners) as well as from the
 // thread that drives the device; the page moves them to its own thread. The device holds none
@@ -36,4 +36,4 @@ public:
     virtual void ShowSaveFailure(const std::string& /*failure*/) {}
 };
 
-}  // namespace vestra
+}  // namespace vestra::model

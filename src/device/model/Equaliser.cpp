@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace vestra {
+namespace vestra::model {
 namespace {
 
 EqBands ToBands(const std::vector<int>& values) {
@@ -41,7 +41,7 @@ std::string EqBandProperty(int band) {
     return "EQ_Slider" + std::to_string(band + 1);
 }
 
-Equaliser::Equaliser(CHs6533Profiledata& profile, EqualiserHost& host)
+Equaliser::Equaliser(profile::CHs6533Profiledata& profile, EqualiserHost& host)
     : m_profile(profile), m_host(host) {}
 
 void Equaliser::Load(int type, int selectedIndex) {
@@ -170,4 +170,4 @@ bool Equaliser::Delete() {
     return true;
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -10,13 +10,13 @@
 
 #include "profile/CHs6533Profiledata.h"
 
-namespace vestra {
+namespace vestra::model {
 
-inline constexpr int kEqBandCount = CHs6533Profiledata::kEqBands;
-inline constexpr int kEqPresetCount = 12;                                // types 1-12
-inline constexpr int kEqCustomType = CHs6533Profiledata::kCustomEqType;  // 13
+inline constexpr int kEqBandCount = profile::CHs6533Profiledata::kEqBands;
+inline constexpr int kEqPresetCount = 12;                                         // types 1-12
+inline constexpr int kEqCustomType = profile::CHs6533Profiledata::kCustomEqType;  // 13
 inline constexpr int kMaxCustomEqualisers = 20;
-using EqBands = CHs6533Profiledata::EqBands;
+using EqBands = profile::CHs6533Profiledata::EqBands;
 
 // The curve of preset type t is kEqPresets[t - 1].
 extern const std::array<EqBands, kEqPresetCount> kEqPresets;
@@ -43,7 +43,7 @@ enum class EqSaveResult : int { Refused = -1, NameInUse = 0, Saved = 1 };
 // shows, which a moved band changes alone until the curve is saved or another is chosen.
 class Equaliser {
 public:
-    Equaliser(CHs6533Profiledata& profile, EqualiserHost& host);
+    Equaliser(profile::CHs6533Profiledata& profile, EqualiserHost& host);
 
     // Takes the type, the selected custom equaliser, the names and the curve of the type from
     // the profile, as after loading it; writes nothing to the headset.
@@ -81,7 +81,7 @@ private:
     void Play(const EqBands& bands);
     EqBands CustomCurve(int index);
 
-    CHs6533Profiledata& m_profile;
+    profile::CHs6533Profiledata& m_profile;
     EqualiserHost& m_host;
     int m_type = 1;
     int m_selectedIndex = 0;
@@ -91,4 +91,4 @@ private:
     std::vector<std::string> m_names;
 };
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -3,7 +3,7 @@
 // one lies in a page's layout is the layout's business (its function tabs say).
 #pragma once
 
-namespace vestra {
+namespace vestra::model {
 
 enum class FunctionPage {
     Keys = 1,
@@ -16,4 +16,4 @@ enum class FunctionPage {
     Surround = 8,
 };
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "device/model/KeyboardKeyMap.h"
 
-namespace vestra {
+namespace vestra::model {
 
 // Type 0x20 is a keyboard key: value 1 a modifier mask, value 2 a HID keyboard usage. 20 00 00
 // is a position with no key of its own.
@@ -77,4 +77,4 @@ KeyboardKeyMap KeyboardKeyMap::FromSlots(std::span<const uint8_t, kKeyPositions>
     return map;
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -10,7 +10,7 @@
 #include "device/protocol/KeyTable.h"
 #include "lighting/LightTables.h"
 
-namespace vestra {
+namespace vestra::model {
 
 // The factory code of each key position. The keyboard's slots are recognised by it: a slot
 // still holding a position's factory code is that position's key.
@@ -39,4 +39,4 @@ struct KeyboardKeyMap {
                                     std::span<const uint8_t> keyLeds, size_t keyCount);
 };
 
-}  // namespace vestra
+}  // namespace vestra::model

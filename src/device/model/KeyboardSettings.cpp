@@ -3,7 +3,7 @@
 
 #include "device/model/LightFields.h"
 
-namespace vestra {
+namespace vestra::model {
 namespace {
 
 int OptionOf(uint16_t value) {
@@ -15,7 +15,7 @@ int OptionOf(uint16_t value) {
 DecodedKeyboardSettings DecodeKeyboardSettings(const protocol::KeyboardSettingsRecord& record,
                                                const ModeTable& modes) {
     DecodedKeyboardSettings decoded;
-    LightInfoRecord& light = decoded.light;
+    profile::LightInfoRecord& light = decoded.light;
     DecodeLightFields(record, modes, light);
     light.zzccLedMode = record.ledMode;
     light.customGroup = record.customGroup;
@@ -25,10 +25,9 @@ DecodedKeyboardSettings DecodeKeyboardSettings(const protocol::KeyboardSettingsR
     return decoded;
 }
 
-protocol::KeyboardSettingsRecord EncodeKeyboardSettings(const LightInfoRecord& light,
-                                                        const KeyboardSystemSettings& system,
-                                                        uint8_t activeSlot,
-                                                        const ModeTable& modes) {
+protocol::KeyboardSettingsRecord EncodeKeyboardSettings(
+    const profile::LightInfoRecord& light, const profile::KeyboardSystemSettings& system,
+    uint8_t activeSlot, const ModeTable& modes) {
     protocol::KeyboardSettingsRecord record{};
     record.slot = activeSlot;
     EncodeLightFields(light, modes, record);
@@ -53,4 +52,4 @@ int RepeatDelayMs(uint16_t repeatDelay) {
     return 250 * (RepeatDelayOption(repeatDelay) + 1);
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -9,12 +9,12 @@
 #include "profile/JsonAccess.h"
 #include "profile/JsonFile.h"
 
-namespace vestra {
+namespace vestra::model {
 
 bool RememberSlots(const std::filesystem::path& file, size_t keyCount, std::span<uint8_t> slots,
                    uint8_t noSlot) {
     const FolderLock lock = FolderLock::ForFile(file);
-    const Json::Value stored = JsonFile::Read(file);
+    const Json::Value stored = profile::JsonFile::Read(file);
     const Json::Value& known = json::Member(stored, "Slots");
     if (json::ToInt(json::Member(stored, "KeyCount")) == static_cast<int64_t>(keyCount) &&
         json::ArraySize(known) == static_cast<int>(slots.size())) {
@@ -31,8 +31,8 @@ bool RememberSlots(const std::filesystem::path& file, size_t keyCount, std::span
     for (uint8_t slot : slots) out.append(slot);
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    JsonFile::Write(file, document);
+    profile::JsonFile::Write(file, document);
     return false;
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

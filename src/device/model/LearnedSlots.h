@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <span>
 
-namespace vestra {
+namespace vestra::model {
 
 // The file in a device's data folder that holds its learned slots.
 inline constexpr const char* kLearnedSlotsFile = "keyslots.json";
@@ -23,4 +23,4 @@ inline constexpr const char* kLearnedSlotsFile = "keyslots.json";
 bool RememberSlots(const std::filesystem::path& file, size_t keyCount, std::span<uint8_t> slots,
                    uint8_t noSlot);
 
-}  // namespace vestra
+}  // namespace vestra::model

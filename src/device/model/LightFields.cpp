@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "device/model/LightFields.h"
 
-namespace vestra {
+namespace vestra::model {
 
 void DecodeLightFields(const protocol::KeyboardSettingsRecord& record, const ModeTable& modes,
-                       LightInfoRecord& light) {
+                       profile::LightInfoRecord& light) {
     light.mode = modes.IndexOfCode(record.modeCode);
     light.brightness = record.brightness;
     light.speed = record.Speed();
@@ -15,7 +15,7 @@ void DecodeLightFields(const protocol::KeyboardSettingsRecord& record, const Mod
     light.blue = record.blue;
 }
 
-void EncodeLightFields(const LightInfoRecord& light, const ModeTable& modes,
+void EncodeLightFields(const profile::LightInfoRecord& light, const ModeTable& modes,
                        protocol::KeyboardSettingsRecord& record) {
     record.modeCode = modes.CodeOfIndex(light.mode);
     record.brightness = light.brightness;
@@ -27,4 +27,4 @@ void EncodeLightFields(const LightInfoRecord& light, const ModeTable& modes,
     record.blue = light.blue;
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -7,15 +7,15 @@
 #include "device/protocol/KeyboardSettingsRecord.h"
 #include "profile/ProfileRecords.h"
 
-namespace vestra {
+namespace vestra::model {
 
 // Sets mode, brightness, speed, direction, multi-colour and colour of light from the record:
 // the mode code through the mode table (a code the table lacks is kept as the index), the speed
 // from 4 - speed. The other fields of light are left as they are.
 void DecodeLightFields(const protocol::KeyboardSettingsRecord& record, const ModeTable& modes,
-                       LightInfoRecord& light);
+                       profile::LightInfoRecord& light);
 // The reverse: sets bytes 1-8 of record from light; the other bytes are left as they are.
-void EncodeLightFields(const LightInfoRecord& light, const ModeTable& modes,
+void EncodeLightFields(const profile::LightInfoRecord& light, const ModeTable& modes,
                        protocol::KeyboardSettingsRecord& record);
 
-}  // namespace vestra
+}  // namespace vestra::model

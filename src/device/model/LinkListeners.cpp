@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "device/model/LinkListeners.h"
 
-namespace vestra {
+namespace vestra::model {
 
 bool LinkListeners::Start(protocol::Link link, const std::string& path,
                           NotificationListener::Handler handler) {
@@ -19,4 +19,4 @@ void LinkListeners::StopAll() {
     m_channel.CloseListenHandles();
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -9,7 +9,7 @@
 #include "device/protocol/DeviceChannel.h"
 #include "device/protocol/Link.h"
 
-namespace vestra {
+namespace vestra::model {
 
 class LinkListeners {
 public:
@@ -38,4 +38,4 @@ private:
     NotificationListener m_receiver;
 };
 
-}  // namespace vestra
+}  // namespace vestra::model

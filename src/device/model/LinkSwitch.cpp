@@ -6,7 +6,7 @@
 
 #include "platform/DebugLog.h"
 
-namespace vestra {
+namespace vestra::model {
 
 bool WaitForLink(protocol::DeviceChannel& channel, const std::atomic<bool>& abandon) {
     for (int attempt = 1; attempt <= kLinkQueryTries; ++attempt) {
@@ -18,4 +18,4 @@ bool WaitForLink(protocol::DeviceChannel& channel, const std::atomic<bool>& aban
     return false;
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

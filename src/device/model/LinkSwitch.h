@@ -6,7 +6,7 @@
 
 #include "device/protocol/DeviceChannel.h"
 
-namespace vestra {
+namespace vestra::model {
 
 // The link is asked up to this many times, this far apart.
 inline constexpr int kLinkQueryTries = 26;
@@ -17,4 +17,4 @@ inline constexpr int kLinkQueryPauseMs = 50;
 // True when the device answered.
 bool WaitForLink(protocol::DeviceChannel& channel, const std::atomic<bool>& abandon);
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -2,7 +2,7 @@
 // What writing the macros the keys use to a keyboard or mouse came to.
 #pragma once
 
-namespace vestra {
+namespace vestra::model {
 
 struct MacroWriteResult {
     enum class Status {
@@ -19,4 +19,4 @@ struct MacroWriteResult {
     bool operator==(const MacroWriteResult&) const = default;
 };
 
-}  // namespace vestra
+}  // namespace vestra::model

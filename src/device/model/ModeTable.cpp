@@ -4,7 +4,7 @@
 #include "profile/JsonAccess.h"
 #include "profile/JsonFile.h"
 
-namespace vestra {
+namespace vestra::model {
 
 void ModeTable::Load(const Json::Value& document, int modelIndex) {
     *this = {};
@@ -23,7 +23,7 @@ void ModeTable::Load(const Json::Value& document, int modelIndex) {
 }
 
 void ModeTable::LoadFile(const std::filesystem::path& file, int modelIndex) {
-    Load(JsonFile::Read(file), modelIndex);
+    Load(profile::JsonFile::Read(file), modelIndex);
 }
 
 uint8_t ModeTable::CodeOfIndex(uint8_t index) const {
@@ -39,4 +39,4 @@ uint8_t ModeTable::IndexOfCode(uint8_t code) const {
     return code;
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace vestra {
+namespace vestra::model {
 
 class ModeTable {
 public:
@@ -44,4 +44,4 @@ private:
     std::vector<std::string> m_areaNames;
 };
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstdint>
 
-namespace vestra {
+namespace vestra::model {
 
 DpiScale DpiScale::FromInfo(const protocol::DeviceInfo& info) {
     DpiScale scale;
@@ -73,7 +73,7 @@ int SensorHeightItem(int index) {
     return index >= 0 && index < kMouseSensorHeightItems ? index : 0;
 }
 
-bool CanDisableStage(std::span<const DpiStage> stages, int selected, int n) {
+bool CanDisableStage(std::span<const profile::DpiStage> stages, int selected, int n) {
     if (n == selected) return false;
     int enabled = 0;
     for (int i = 0; i < kMouseStageCount && i < static_cast<int>(stages.size()); ++i) {
@@ -83,4 +83,4 @@ bool CanDisableStage(std::span<const DpiStage> stages, int selected, int n) {
     return !isEnabled || enabled > 1;
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

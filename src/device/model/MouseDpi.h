@@ -11,7 +11,7 @@
 #include "device/protocol/DeviceInfo.h"
 #include "profile/ProfileRecords.h"
 
-namespace vestra {
+namespace vestra::model {
 
 inline constexpr int kMouseStageCount = 4;
 inline constexpr int kMousePollingOptions = 5;       // polling-rate indexes 0-4
@@ -54,6 +54,6 @@ int SensorHeightItem(int index);
 
 // Whether stage n may be switched off: never the selected stage (its check is locked) nor the
 // last enabled one.
-bool CanDisableStage(std::span<const DpiStage> stages, int selected, int n);
+bool CanDisableStage(std::span<const profile::DpiStage> stages, int selected, int n);
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -5,14 +5,14 @@
 
 #include "device/protocol/ByteOrder.h"
 
-namespace vestra {
+namespace vestra::model {
 
 protocol::MouseSettingsBlock EncodeMouseSettings(const MouseSettingsSource& source,
                                                  const MouseSettingsFrame& frame,
                                                  const ModeTable& modes) {
     protocol::MouseSettingsBlock block{};
     block.zero0 = frame.byte0;
-    const LightInfoRecord& light = source.light;
+    const profile::LightInfoRecord& light = source.light;
     const uint8_t effect = light.mode >= kMouseDeviceEffects ? 0 : light.mode;
     block.modeCode = modes.CodeOfIndex(effect);
     block.brightness = light.brightness;
@@ -27,7 +27,7 @@ protocol::MouseSettingsBlock EncodeMouseSettings(const MouseSettingsSource& sour
     block.sensorHeight = source.sensorHeight;
     const size_t stages = std::min(source.stages.size(), protocol::kMouseDpiStageCount);
     for (size_t i = 0; i < stages; ++i) {
-        const DpiStage& stage = source.stages[i];
+        const profile::DpiStage& stage = source.stages[i];
         protocol::MouseDpiStage& out = block.stages[i];
         out.active = stage.active;
         out.xy = stage.xy;
@@ -43,7 +43,7 @@ protocol::MouseSettingsBlock EncodeMouseSettings(const MouseSettingsSource& sour
     // The first selected correction preset is the one in use.
     const auto selected =
         std::find_if(source.corrections.begin(), source.corrections.end(),
-                     [](const CorrectPreset& preset) { return preset.select != 0; });
+                     [](const profile::CorrectPreset& preset) { return preset.select != 0; });
     if (selected != source.corrections.end()) {
         block.correctMinSq = selected->minSq;
         block.correctPixThresh = selected->pixThresh;
@@ -67,4 +67,4 @@ DecodedMouseSettings DecodeMouseSettings(const protocol::MouseSettingsBlock& blo
     return decoded;
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -11,16 +11,16 @@
 #include "device/protocol/MouseSettingsBlock.h"
 #include "profile/ProfileRecords.h"
 
-namespace vestra {
+namespace vestra::model {
 
 // Everything of the profile that goes into a settings write.
 struct MouseSettingsSource {
-    LightInfoRecord light{};
+    profile::LightInfoRecord light{};
     uint16_t pollingIndex = 0;
     int selectedStage = 0;
     uint8_t sensorHeight = 0;
-    std::vector<DpiStage> stages;  // up to four; missing stages are sent as zeros
-    std::vector<CorrectPreset> corrections;
+    std::vector<profile::DpiStage> stages;  // up to four; missing stages are sent as zeros
+    std::vector<profile::CorrectPreset> corrections;
 };
 
 // Bytes written besides the profile's: byte 0, byte 50 and the primary screen's size.
@@ -42,7 +42,7 @@ protocol::MouseSettingsBlock EncodeMouseSettings(const MouseSettingsSource& sour
 // entry has kept as it is; the direction is not read back), polling index, selected stage and
 // sensor height. The stages are not read back.
 struct DecodedMouseSettings {
-    LightInfoRecord light{};
+    profile::LightInfoRecord light{};
     uint8_t pollingIndex = 0;
     uint8_t selectedStage = 0;
     uint8_t sensorHeight = 0;
@@ -51,4 +51,4 @@ struct DecodedMouseSettings {
 DecodedMouseSettings DecodeMouseSettings(const protocol::MouseSettingsBlock& block,
                                          const ModeTable& modes);
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -6,7 +6,7 @@
 
 #include "platform/DebugLog.h"
 
-namespace vestra {
+namespace vestra::model {
 namespace {
 
 // How often a listener whose interface is closed looks again.
@@ -65,4 +65,4 @@ uint16_t NotificationListener::FirstUsage(hid::HidInterface& hid, const uint8_t*
     return 0;
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

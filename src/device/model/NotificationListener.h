@@ -10,7 +10,7 @@
 #include "hid/HidInterface.h"
 #include "platform/StopEvent.h"
 
-namespace vestra {
+namespace vestra::model {
 
 class NotificationListener {
 public:
@@ -43,4 +43,4 @@ private:
     std::thread m_thread;
 };
 
-}  // namespace vestra
+}  // namespace vestra::model

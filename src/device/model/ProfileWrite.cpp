@@ -3,7 +3,7 @@
 
 #include "device/model/CKeyMappedDevice.h"
 
-namespace vestra {
+namespace vestra::model {
 
 ProfileWriteResult WriteProfileToDevice(CHalvorinUSBDevice& device) {
     ProfileWriteResult outcome;
@@ -33,4 +33,4 @@ ProfileWriteResult WriteProfileToDevice(CHalvorinUSBDevice& device) {
     return outcome;
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -6,7 +6,7 @@
 #include "device/model/MacroWriteResult.h"
 #include "device/protocol/ResultCode.h"
 
-namespace vestra {
+namespace vestra::model {
 
 class CHalvorinUSBDevice;
 
@@ -32,4 +32,4 @@ struct ProfileWriteResult {
 // kind has them.
 ProfileWriteResult WriteProfileToDevice(CHalvorinUSBDevice& device);
 
-}  // namespace vestra
+}  // namespace vestra::model

@@ -11,14 +11,14 @@
 #include "profile/JsonFile.h"
 #include "profile/MacroEvent.h"
 
-namespace vestra {
+namespace vestra::model {
 namespace {
 
 std::optional<protocol::MacroImageEvent> ShootEvent(const Json::Value& value) {
     if (value.isNull()) return protocol::MacroImageEvent{protocol::MacroAction::Up, 0, 0, 0};
-    const std::optional<MacroEvent> event = MacroEventFromJson(value);
+    const std::optional<profile::MacroEvent> event = profile::MacroEventFromJson(value);
     if (!event) return std::nullopt;
-    return protocol::MacroImageEvent{event->action == MacroEvent::Action::Down
+    return protocol::MacroImageEvent{event->action == profile::MacroEvent::Action::Down
                                          ? protocol::MacroAction::Down
                                          : protocol::MacroAction::Up,
                                      event->type, event->button, event->delayMs};
@@ -28,10 +28,11 @@ std::optional<protocol::MacroImageEvent> ShootEvent(const Json::Value& value) {
 
 ShootImageBuild BuildShootImage(const std::filesystem::path& dataFolder) {
     std::vector<protocol::MacroImageMacro> guns;
-    for (int gun = 0; gun < BulletPattern::kGunCount; ++gun) {
-        const std::string name = BulletPattern::FileName(gun);
+    for (int gun = 0; gun < profile::BulletPattern::kGunCount; ++gun) {
+        const std::string name = profile::BulletPattern::FileName(gun);
         Json::Value document;
-        if (JsonFile::Read(dataFolder / name, document) != JsonFile::ReadStatus::Ok) {
+        if (profile::JsonFile::Read(dataFolder / name, document) !=
+            profile::JsonFile::ReadStatus::Ok) {
             return {{}, name + " cannot be read"};
         }
         const Json::Value& events = json::Member(document, "Events");
@@ -52,4 +53,4 @@ ShootImageBuild BuildShootImage(const std::filesystem::path& dataFolder) {
     return {std::move(*image), {}};
 }
 
-}  // namespace vestra
+}  // namespace vestra::model

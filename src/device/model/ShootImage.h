@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace vestra {
+namespace vestra::model {
 
 struct ShootImageBuild {
     std::vector<uint8_t> image;  // empty when error is set
@@ -20,4 +20,4 @@ struct ShootImageBuild {
 // would fire a different pattern than the file holds.
 ShootImageBuild BuildShootImage(const std::filesystem::path& dataFolder);
 
-}  // namespace vestra
+}  // namespace vestra::model

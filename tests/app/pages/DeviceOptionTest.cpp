@@ -37,7 +37,7 @@ protected:
     test::ScopedDataHome m_home;
     std::shared_ptr<emulator::EmulatedHidBackend> m_backend =
         emulator::EmulatedHidBackend::Create();
-    CHalvorinMouseDevice m_mouse{*m_backend};
+    model::CHalvorinMouseDevice m_mouse{*m_backend};
     CDeviceOptionUI m_tab;
 };
 

@@ -42,7 +42,7 @@ int BoundCount(const DevicePage& page, bool lights) {
 }
 
 TEST_F(DevicePageTest, KeyboardPictureBindsEveryGridKeyLitWhite) {
-    CHalvorinKeyboardDevice keyboard(*m_backend);
+    model::CHalvorinKeyboardDevice keyboard(*m_backend);
     DevicePage page(keyboard);
     ASSERT_TRUE(page.Create(test::ShippedSkin(), "XML/DeviceXml/keyboarddevice.xml"))
         << page.Error().toStdString();
@@ -59,26 +59,29 @@ TEST_F(DevicePageTest, KeyboardPictureBindsEveryGridKeyLitWhite) {
 }
 
 TEST_F(DevicePageTest, EachFunctionPageShowsItsPanelAndMarksItsTab) {
-    CHalvorinKeyboardDevice keyboard(*m_backend);
-    CHalvorinMouseDevice mouse(*m_backend);
+    model::CHalvorinKeyboardDevice keyboard(*m_backend);
+    model::CHalvorinMouseDevice mouse(*m_backend);
     struct Case {
-        CHalvorinUSBDevice& device;
+        model::CHalvorinUSBDevice& device;
         const char* layout;
-        FunctionPage page;
+        model::FunctionPage page;
         const char* tab;
         const char* shown;  // a control on the page's own panel
     };
     const char* keyboardLayout = "XML/DeviceXml/keyboarddevice.xml";
     const char* mouseLayout = "XML/DeviceXml/mousedevice.xml";
     const Case cases[] = {
-        {keyboard, keyboardLayout, FunctionPage::Keys, "key_Op_tab", "KeySetControlItem"},
-        {keyboard, keyboardLayout, FunctionPage::Lighting, "deng_Op_tab", "LightControlItem"},
-        {keyboard, keyboardLayout, FunctionPage::Macros, "macro_Op_tab", "MacroControlItem"},
-        {keyboard, keyboardLayout, FunctionPage::System, "system_Op_tab", "repeat_rate_slider"},
-        {mouse, mouseLayout, FunctionPage::Lighting, "deng_Op_tab", "LightControlItem"},
-        {mouse, mouseLayout, FunctionPage::Pointer, "cursor_Op_tab", "pointer_precision_check"},
-        {mouse, mouseLayout, FunctionPage::VoiceChanger, "magic_Op_tab", "ShootControlItem"},
-        {mouse, mouseLayout, FunctionPage::Macros, "macro_Op_tab", "MacroControlItem"},
+        {keyboard, keyboardLayout, model::FunctionPage::Keys, "key_Op_tab", "KeySetControlItem"},
+        {keyboard, keyboardLayout, model::FunctionPage::Lighting, "deng_Op_tab",
+         "LightControlItem"},
+        {keyboard, keyboardLayout, model::FunctionPage::Macros, "macro_Op_tab", "MacroControlItem"},
+        {keyboard, keyboardLayout, model::FunctionPage::System, "system_Op_tab",
+         "repeat_rate_slider"},
+        {mouse, mouseLayout, model::FunctionPage::Lighting, "deng_Op_tab", "LightControlItem"},
+        {mouse, mouseLayout, model::FunctionPage::Pointer, "cursor_Op_tab",
+         "pointer_precision_check"},
+        {mouse, mouseLayout, model::FunctionPage::VoiceChanger, "magic_Op_tab", "ShootControlItem"},
+        {mouse, mouseLayout, model::FunctionPage::Macros, "macro_Op_tab", "MacroControlItem"},
     };
     for (const Case& c : cases) {
         DevicePage page(c.device);
@@ -107,7 +110,7 @@ TEST_F(DevicePageTest, ButtonsNumberedBeyondTheDeviceAreSkipped) {
     ui::ResourceIndex resources;
     ASSERT_TRUE(resources.Load(QString::fromStdString(skin.Path().string())));
 
-    CHalvorinKeyboardDevice keyboard(*m_backend);
+    model::CHalvorinKeyboardDevice keyboard(*m_backend);
     DevicePage page(keyboard);
     ASSERT_TRUE(page.Create(resources, "page")) << page.Error().toStdString();
     EXPECT_EQ(BoundCount(page, false), 1);
@@ -118,7 +121,7 @@ TEST_F(DevicePageTest, ButtonsNumberedBeyondTheDeviceAreSkipped) {
 }
 
 TEST_F(DevicePageTest, KeyColoursFromAWorkerThreadTintTheLightsOnThePageThread) {
-    CHalvorinMousePadDevice pad(*m_backend);
+    model::CHalvorinMousePadDevice pad(*m_backend);
     DevicePage page(pad);
     ASSERT_TRUE(page.Create(test::ShippedSkin(), "XML/DeviceXml/mousepaddevice.xml"))
         << page.Error().toStdString();
@@ -139,7 +142,8 @@ TEST_F(DevicePageTest, KeyColoursFromAWorkerThreadTintTheLightsOnThePageThread) 
 
     QCoreApplication::processEvents();
     for (int i = 0; i < 15; ++i) {
-        EXPECT_EQ(page.LightButton(i)->LightTint(), CHalvorinUSBDevice::ButtonTint(colours[i]));
+        EXPECT_EQ(page.LightButton(i)->LightTint(),
+                  model::CHalvorinUSBDevice::ButtonTint(colours[i]));
         EXPECT_EQ(page.LightButton(i)->LightAlpha(), colours[i].brightness);
     }
 
@@ -149,9 +153,10 @@ TEST_F(DevicePageTest, KeyColoursFromAWorkerThreadTintTheLightsOnThePageThread) 
         page.ShowKeyColours(std::vector<protocol::KeyColour>(15, {9, 9, 9, 9}));
     }).join();
     QCoreApplication::processEvents();
-    EXPECT_EQ(page.LightButton(0)->LightTint(), CHalvorinUSBDevice::ButtonTint(colours[0]));
+    EXPECT_EQ(page.LightButton(0)->LightTint(), model::CHalvorinUSBDevice::ButtonTint(colours[0]));
     page.show();
-    EXPECT_EQ(page.LightButton(0)->LightTint(), CHalvorinUSBDevice::ButtonTint({9, 9, 9, 9}));
+    EXPECT_EQ(page.LightButton(0)->LightTint(),
+              model::CHalvorinUSBDevice::ButtonTint({9, 9, 9, 9}));
 }
 
 // Records the regions a widget paints.
@@ -165,7 +170,7 @@ struct PaintLog : QObject {
 };
 
 TEST_F(DevicePageTest, AChangedLightRepaintsOnlyItsPlaceOnThePicture) {
-    CHalvorinKeyboardDevice keyboard(*m_backend);
+    model::CHalvorinKeyboardDevice keyboard(*m_backend);
     DevicePage page(keyboard);
     ASSERT_TRUE(page.Create(test::ShippedSkin(), "XML/DeviceXml/keyboarddevice.xml"))
         << page.Error().toStdString();
@@ -198,7 +203,7 @@ TEST_F(DevicePageTest, AChangedLightRepaintsOnlyItsPlaceOnThePicture) {
     EXPECT_EQ(keyAreaLog.regions[0], QRegion(a.translated(-keyArea->pos())));
     EXPECT_TRUE(pictureLog.regions.empty()) << "the window repaints nothing beneath the keys";
     EXPECT_TRUE(keyLog.regions.empty()) << "the keys are drawn by the picture, not by themselves";
-    EXPECT_EQ(page.LightButton(64)->LightTint(), CHalvorinUSBDevice::ButtonTint(frame[64]));
+    EXPECT_EQ(page.LightButton(64)->LightTint(), model::CHalvorinUSBDevice::ButtonTint(frame[64]));
 
     // What the window shows now, repainted piece by piece: "A" lit red, its neighbour not.
     const QImage shown = QGuiApplication::primaryScreen()->grabWindow(page.winId()).toImage();

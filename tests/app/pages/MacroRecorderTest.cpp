@@ -17,7 +17,7 @@ const RecordKey& Key(const char* name) {
 
 std::vector<uint16_t> Delays(const MacroRows& rows) {
     std::vector<uint16_t> delays;
-    for (const MacroEvent& event : rows.events) delays.push_back(event.delayMs);
+    for (const profile::MacroEvent& event : rows.events) delays.push_back(event.delayMs);
     return delays;
 }
 
@@ -68,11 +68,11 @@ TEST(MacroRecorderTest, AHeldKeyIsRecordedOnceAndKeysBecomeTheirEvents) {
     recorder.OnKey(Key("LShift"), true, rows);  // pressed again after the release
     recorder.OnButton(RecordButton::Forward, true, rows);
     EXPECT_EQ(recorder.OnButton(RecordButton::Forward, true, rows), -1);
-    const std::vector<MacroEvent> expected = {
-        {MacroEvent::Action::Down, 0x02, kMacroModifierType, 0},
-        {MacroEvent::Action::Up, 0x02, kMacroModifierType, 0},
-        {MacroEvent::Action::Down, 0x02, kMacroModifierType, 0},
-        {MacroEvent::Action::Down, 16, kMacroMouseButtonType, 0},
+    const std::vector<profile::MacroEvent> expected = {
+        {profile::MacroEvent::Action::Down, 0x02, kMacroModifierType, 0},
+        {profile::MacroEvent::Action::Up, 0x02, kMacroModifierType, 0},
+        {profile::MacroEvent::Action::Down, 0x02, kMacroModifierType, 0},
+        {profile::MacroEvent::Action::Down, 16, kMacroMouseButtonType, 0},
     };
     EXPECT_EQ(rows.events, expected);
 }
@@ -82,8 +82,8 @@ TEST(MacroRecorderTest, ModesPlaceTheRowAroundTheSelectedOne) {
     MacroRecorder recorder(clock);
     const auto rowsOf = [] {
         MacroRows rows;
-        rows.events = {{MacroEvent::Action::Down, 0x04, kMacroKeyType, 7},
-                       {MacroEvent::Action::Up, 0x04, kMacroKeyType, 8}};
+        rows.events = {{profile::MacroEvent::Action::Down, 0x04, kMacroKeyType, 7},
+                       {profile::MacroEvent::Action::Up, 0x04, kMacroKeyType, 8}};
         rows.selected = 1;
         return rows;
     };
@@ -102,7 +102,7 @@ TEST(MacroRecorderTest, ModesPlaceTheRowAroundTheSelectedOne) {
     MacroRows replaced = rowsOf();
     recorder.Start(RecordMode::Replace, DelayMode::None, 0);
     EXPECT_EQ(recorder.OnKey(Key("RAlt"), true, replaced), 1);
-    const MacroEvent kept{MacroEvent::Action::Up, 0x40, kMacroModifierType, 8};
+    const profile::MacroEvent kept{profile::MacroEvent::Action::Up, 0x40, kMacroModifierType, 8};
     EXPECT_EQ(replaced.events[1], kept) << "action and delay stay";
 
     MacroRows none = rowsOf();

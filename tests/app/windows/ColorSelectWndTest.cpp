@@ -25,8 +25,9 @@ protected:
 
     SwatchFiles Files() const {
         const char* source = std::getenv("VESTRA_SOURCE_DIR");
-        return {m_home.Path() / ColourSwatches::kFileName,
-                fs::path(source ? source : ".") / "DefaultData" / ColourSwatches::kFileName};
+        return {
+            m_home.Path() / profile::ColourSwatches::kFileName,
+            fs::path(source ? source : ".") / "DefaultData" / profile::ColourSwatches::kFileName};
     }
     std::unique_ptr<CColorSelectWnd> Open(uint32_t colour = 0xFFFF0000) {
         auto window = std::make_unique<CColorSelectWnd>();
@@ -80,37 +81,38 @@ TEST_F(ColorSelectWndTest, ACollectedSwatchSurvivesARestart) {
 
 TEST_F(ColorSelectWndTest, ABrokenSwatchFileFallsBackAndIsKeptUntilAColourIsCollected) {
     const std::string broken = "{ \"coloroptioninfo\": [ not json";
-    m_home.Write(ColourSwatches::kFileName, broken);
-    const ColourSwatches shipped = ColourSwatches::Load(Files().shipped, {});
-    ASSERT_EQ(shipped.LoadedFrom(), ColourSwatches::Source::UserFile);
+    m_home.Write(profile::ColourSwatches::kFileName, broken);
+    const profile::ColourSwatches shipped = profile::ColourSwatches::Load(Files().shipped, {});
+    ASSERT_EQ(shipped.LoadedFrom(), profile::ColourSwatches::Source::UserFile);
     {
         std::unique_ptr<CColorSelectWnd> window = Open();
-        EXPECT_EQ(window->Swatches().LoadedFrom(), ColourSwatches::Source::ShippedCopy);
+        EXPECT_EQ(window->Swatches().LoadedFrom(), profile::ColourSwatches::Source::ShippedCopy);
         EXPECT_EQ(window->Swatches().presets, shipped.presets);
         Button(*window, "color_option_6")->click();
         EXPECT_EQ(window->Colour(), shipped.presets[6] | 0xFF000000u);
         SetEdits(*window, 9, 9, 9);
     }
-    EXPECT_EQ(m_home.Read(ColourSwatches::kFileName), broken);
+    EXPECT_EQ(m_home.Read(profile::ColourSwatches::kFileName), broken);
 
     {
         std::unique_ptr<CColorSelectWnd> window = Open();
         Button(*window, "collect_color_option_0")->click();
         SetEdits(*window, 200, 100, 50);
     }
-    const ColourSwatches saved = ColourSwatches::Load(Files().user, {});
-    EXPECT_EQ(saved.LoadedFrom(), ColourSwatches::Source::UserFile);
+    const profile::ColourSwatches saved = profile::ColourSwatches::Load(Files().user, {});
+    EXPECT_EQ(saved.LoadedFrom(), profile::ColourSwatches::Source::UserFile);
     EXPECT_EQ(saved.collected[0].colour, 0xFFC86432u);
     EXPECT_EQ(saved.presets, shipped.presets);
     // The damaged file is kept beside it.
-    EXPECT_EQ(m_home.Read(std::string(ColourSwatches::kFileName) + ".broken"), broken);
+    EXPECT_EQ(m_home.Read(std::string(profile::ColourSwatches::kFileName) + ".broken"), broken);
 }
 
 TEST_F(ColorSelectWndTest, PresetColoursRoundTripAsEightHexDigits) {
-    ColourSwatches swatches = ColourSwatches::Load(Files().shipped, {});
+    profile::ColourSwatches swatches = profile::ColourSwatches::Load(Files().shipped, {});
     swatches.presets[2] = 0xFF00FF00;
     ASSERT_TRUE(swatches.Save(Files().user));
-    EXPECT_NE(m_home.Read(ColourSwatches::kFileName).find("\"FF00FF00\""), std::string::npos);
+    EXPECT_NE(m_home.Read(profile::ColourSwatches::kFileName).find("\"FF00FF00\""),
+              std::string::npos);
     std::unique_ptr<CColorSelectWnd> window = Open();
     Button(*window, "color_option_2")->click();
     EXPECT_EQ(window->Colour(), 0xFF00FF00u);

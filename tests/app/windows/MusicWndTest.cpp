@@ -25,9 +25,9 @@ protected:
 
     fs::path Shipped() const {
         const char* source = std::getenv("VESTRA_SOURCE_DIR");
-        return fs::path(source ? source : ".") / "DefaultData" / AudioStyles::kFileName;
+        return fs::path(source ? source : ".") / "DefaultData" / profile::AudioStyles::kFileName;
     }
-    fs::path User() const { return m_home.Path() / AudioStyles::kFileName; }
+    fs::path User() const { return m_home.Path() / profile::AudioStyles::kFileName; }
 
     QApplication& m_app = test::QtTestApp();
     test::WindowsTestSkin m_skin;
@@ -35,14 +35,14 @@ protected:
 };
 
 TEST_F(MusicWndTest, AMissingFileIsCopiedFromTheShippedOne) {
-    const AudioStyles styles = AudioStyles::Load(User(), Shipped());
-    EXPECT_EQ(JsonFile::Read(User()), JsonFile::Read(Shipped()));
+    const profile::AudioStyles styles = profile::AudioStyles::Load(User(), Shipped());
+    EXPECT_EQ(profile::JsonFile::Read(User()), profile::JsonFile::Read(Shipped()));
     EXPECT_EQ(styles.styles[2].name, "第三组");
     EXPECT_EQ(styles.styles[0].red, 9);
 }
 
 TEST_F(MusicWndTest, ASliderChangesOnlyTheSelectedStylesComponent) {
-    const AudioStyles before = AudioStyles::Load(User(), Shipped());
+    const profile::AudioStyles before = profile::AudioStyles::Load(User(), Shipped());
     MusicWnd window;
     ASSERT_TRUE(window.Prepare(m_skin.Context(), before, 96));
     qobject_cast<QAbstractButton*>(window.FindControl("audio_select_tab2"))->click();
@@ -51,11 +51,11 @@ TEST_F(MusicWndTest, ASliderChangesOnlyTheSelectedStylesComponent) {
     EXPECT_EQ(green->maximum(), 9);
     green->setValue(9);
 
-    AudioStyles after = window.Styles();
+    profile::AudioStyles after = window.Styles();
     EXPECT_EQ(after.selected, 1);
     ASSERT_TRUE(after.Save(User()));
-    const Json::Value saved = JsonFile::Read(User())["Device"]["AudioLightInfo"];
-    const Json::Value shipped = JsonFile::Read(Shipped())["Device"]["AudioLightInfo"];
+    const Json::Value saved = profile::JsonFile::Read(User())["Device"]["AudioLightInfo"];
+    const Json::Value shipped = profile::JsonFile::Read(Shipped())["Device"]["AudioLightInfo"];
     for (const std::string& key : shipped.getMemberNames()) {
         if (key == "nStyleG1") {
             EXPECT_EQ(saved[key].asInt(), 9);
@@ -69,7 +69,7 @@ TEST_F(MusicWndTest, ASliderChangesOnlyTheSelectedStylesComponent) {
 
 TEST_F(MusicWndTest, AClearedNameGetsItsDefault) {
     MusicWnd window;
-    AudioStyles styles = AudioStyles::Load(User(), Shipped());
+    profile::AudioStyles styles = profile::AudioStyles::Load(User(), Shipped());
     styles.styles[2].name = "Party";
     ASSERT_TRUE(window.Prepare(m_skin.Context(), styles, 96));
     auto* name = qobject_cast<QLineEdit*>(window.FindControl("audio_edit_name3"));
@@ -82,7 +82,7 @@ TEST_F(MusicWndTest, AClearedNameGetsItsDefault) {
 }
 
 TEST_F(MusicWndTest, EditReturnsTheStylesOnOkOnly) {
-    const AudioStyles styles = AudioStyles::Load(User(), Shipped());
+    const profile::AudioStyles styles = profile::AudioStyles::Load(User(), Shipped());
     for (const char* button : {"closebtn", "okbtn"}) {
         QTimer::singleShot(0, [button] {
             auto* window = qobject_cast<MusicWnd*>(QApplication::activeModalWidget());
@@ -91,7 +91,7 @@ TEST_F(MusicWndTest, EditReturnsTheStylesOnOkOnly) {
             qobject_cast<QAbstractButton*>(window->FindControl("audio_select_tab4"))->click();
             qobject_cast<QAbstractButton*>(window->FindControl(button))->click();
         });
-        const std::optional<AudioStyles> edited =
+        const std::optional<profile::AudioStyles> edited =
             MusicWnd::Edit(m_skin.Context(), nullptr, 96, styles);
         EXPECT_EQ(edited.has_value(), std::string(button) == "okbtn") << button;
         if (edited) {

@@ -21,7 +21,7 @@
 #include "support/DebugLogCapture.h"
 #include "support/TempFolder.h"
 
-namespace vestra {
+namespace vestra::model {
 namespace {
 
 using emulator::Peripheral;
@@ -417,4 +417,4 @@ TEST(DiscoveryWithoutMonitorTest, PassesRepeatEveryPassInterval) {
 }
 
 }  // namespace
-}  // namespace vestra
+}  // namespace vestra::model

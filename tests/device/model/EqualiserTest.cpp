@@ -8,6 +8,7 @@
 #include "device/model/Equaliser.h"
 
 namespace vestra::test {
+using namespace vestra::model;
 namespace {
 
 // Records what the equaliser writes to the headset and when it stores and saves.
@@ -47,7 +48,7 @@ protected:
         profile.SetCustomEqNames(names);
     }
 
-    CHs6533Profiledata profile;
+    profile::CHs6533Profiledata profile;
     RecordingHost host;
     Equaliser eq{profile, host};
 };

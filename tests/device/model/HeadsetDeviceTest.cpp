@@ -12,6 +12,7 @@
 #include "device/model/CHalvorinHS6533Device.h"
 
 namespace vestra::test {
+using namespace vestra::model;
 namespace {
 
 using audio::AudioFlow;
@@ -88,7 +89,7 @@ TEST_F(HeadsetDeviceTest, SettingsAndPowerStatusOverTheSingleCollection) {
     ASSERT_EQ(device->ReadSettingsFromDevice(), protocol::RESULT_OK);
     EXPECT_LE(device->LightInfo().speed, 4);
     device->LoadProfile();
-    LightInfoRecord light = device->LightInfo();
+    profile::LightInfoRecord light = device->LightInfo();
     light.speed = 3;
     device->SetLightInfo(light);
     ASSERT_EQ(device->WriteSettings(0), protocol::RESULT_OK);
@@ -223,7 +224,7 @@ TEST_F(HeadsetDeviceTest, WithoutTheLibraryTheAudioHalfChangesNothingButTheEqual
     MakeDevice(nullptr);
     device->LoadProfile();
     device->AudioInit();
-    const HeadsetSystemSettings before = device->SystemSettings();
+    const profile::HeadsetSystemSettings before = device->SystemSettings();
     EXPECT_FALSE(device->SetMicLevel(80));
     EXPECT_FALSE(device->SetMonitorMute(true));
     EXPECT_EQ(device->SystemSettings().micInValue, before.micInValue);

@@ -25,7 +25,7 @@ inline const std::string kReceiverNotifyPath =
 
 // Counts what the device asked of its page; WaitFor blocks until a condition holds (the calls
 // may come from the device's worker threads).
-class RecordingView : public DeviceView {
+class RecordingView : public model::DeviceView {
 public:
     void RefreshPanels() override {
         Record([this] { ++refreshes; });
@@ -33,7 +33,7 @@ public:
     void ScheduleSettingsRead(int delayMs) override {
         Record([this, delayMs] { settingsReads.push_back(delayMs); });
     }
-    void ShowFunctionPage(FunctionPage page) override {
+    void ShowFunctionPage(model::FunctionPage page) override {
         Record([this, page] { pages.push_back(page); });
     }
     void ShowKeyColours(std::span<const protocol::KeyColour> colours) override {
@@ -61,7 +61,7 @@ public:
     int refreshes = 0;
     int frames = 0;
     std::vector<int> settingsReads;
-    std::vector<FunctionPage> pages;
+    std::vector<model::FunctionPage> pages;
     std::vector<protocol::KeyColour> lastColours;
     std::vector<protocol::PowerStatus> power;
 
@@ -83,7 +83,7 @@ class KeyboardDeviceFixture : public ::testing::Test {
 protected:
     KeyboardDeviceFixture() {
         backend->Plug(emulator::Product::Keyboard);
-        device = std::make_unique<CHalvorinKeyboardDevice>(*backend);
+        device = std::make_unique<model::CHalvorinKeyboardDevice>(*backend);
         device->AttachView(&view);
     }
 
@@ -112,7 +112,7 @@ protected:
     ScopedDataHome home;
     std::shared_ptr<emulator::EmulatedHidBackend> backend = emulator::EmulatedHidBackend::Create();
     RecordingView view;
-    std::unique_ptr<CHalvorinKeyboardDevice> device;
+    std::unique_ptr<model::CHalvorinKeyboardDevice> device;
 };
 
 }  // namespace vestra::test

@@ -6,6 +6,7 @@
 #include "profile/MacroLibrary.h"
 
 namespace vestra::test {
+using namespace vestra::model;
 namespace {
 
 using emulator::Region;
@@ -93,11 +94,11 @@ TEST_F(KeyboardKeyTableTest, KeyCountBeyondAKeyTableReadsNothing) {
 class KeyboardMacroWriteTest : public KeyboardDeviceFixture {
 protected:
     void AddMacros(int count) {
-        MacroLibrary library(device->DataFolder());
+        profile::MacroLibrary library(device->DataFolder());
         library.Load();
-        for (int i = 0; i < count; ++i) ASSERT_EQ(library.Add(), MacroOutcome::Done);
+        for (int i = 0; i < count; ++i) ASSERT_EQ(library.Add(), profile::MacroOutcome::Done);
     }
-    void Bind(std::vector<KeyAssignmentPair>& keys, size_t position, uint8_t macro) {
+    void Bind(std::vector<profile::KeyAssignmentPair>& keys, size_t position, uint8_t macro) {
         keys[position].current.code[0] = static_cast<uint8_t>(KeyFunctionType::MacroPlay);
         keys[position].current.code[1] = macro;
         keys[position].current.code[2] = 1;
@@ -111,7 +112,7 @@ protected:
 TEST_F(KeyboardMacroWriteTest, UsedMacrosFollowPositionOrderAndKeysCarryTheirPlace) {
     Connect();
     AddMacros(6);
-    std::vector<KeyAssignmentPair> keys = device->KeyList();
+    std::vector<profile::KeyAssignmentPair> keys = device->KeyList();
     ASSERT_EQ(keys.size(), kKeyPositions);
     Bind(keys, 10, 5);
     Bind(keys, 3, 2);

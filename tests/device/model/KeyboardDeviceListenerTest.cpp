@@ -10,6 +10,7 @@
 #include "support/DebugLogCapture.h"
 
 namespace vestra::test {
+using namespace vestra::model;
 namespace {
 
 using emulator::Peripheral;

@@ -11,6 +11,7 @@
 #include "support/DebugLogCapture.h"
 
 namespace vestra::test {
+using namespace vestra::model;
 namespace {
 
 using emulator::Region;
@@ -39,7 +40,7 @@ TEST_F(KeyboardSettingsTest, ReadDecodesModeCodesAndSpeedFromTheActiveSlot) {
         SCOPED_TRACE(c.modeCode);
         EditMemory([&](emulator::DeviceMemory& memory) { PutSlotRecord(memory, c.modeCode, 1); });
         ASSERT_EQ(device->ReadSettingsFromDevice(), protocol::RESULT_OK);
-        const LightInfoRecord light = device->LightInfo();
+        const profile::LightInfoRecord light = device->LightInfo();
         EXPECT_EQ(light.mode, c.expectedIndex);
         EXPECT_EQ(light.brightness, 3);
         EXPECT_EQ(light.speed, 3);
@@ -47,7 +48,7 @@ TEST_F(KeyboardSettingsTest, ReadDecodesModeCodesAndSpeedFromTheActiveSlot) {
         EXPECT_EQ(device->ActiveProfileSlot(), 1);
         EXPECT_EQ(device->SystemSettings().wFlag, 1);
         // Taken into the profile and saved.
-        CKeyboardProfiledata saved;
+        profile::CKeyboardProfiledata saved;
         saved.LoadEntry(device->GetProfilePath());
         EXPECT_EQ(saved.GetLightInfo().mode, c.expectedIndex);
         EXPECT_EQ(saved.GetSystemStages().wFlag, 1);
@@ -56,19 +57,19 @@ TEST_F(KeyboardSettingsTest, ReadDecodesModeCodesAndSpeedFromTheActiveSlot) {
 
 TEST_F(KeyboardSettingsTest, FailedReadLeavesLightStateAndProfileAsTheyWere) {
     Connect();
-    const LightInfoRecord before = device->LightInfo();
+    const profile::LightInfoRecord before = device->LightInfo();
     emulator::FaultPlan faults;
     faults.errorReplies = 1;
     faults.errorStatus = 0xFF;
     backend->SetFaults(emulator::Product::Keyboard, faults);
     EXPECT_EQ(device->ReadSettingsFromDevice(), protocol::RESULT_DEVICE_ERROR_FF);
-    const LightInfoRecord after = device->LightInfo();
+    const profile::LightInfoRecord after = device->LightInfo();
     EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
 }
 
 TEST_F(KeyboardSettingsTest, WriteSendsTheRecordBytesAtSlotZero) {
     Connect();
-    LightInfoRecord light{};
+    profile::LightInfoRecord light{};
     light.mode = 28;  // device code 0
     light.brightness = 2;
     light.speed = 1;
@@ -115,7 +116,7 @@ TEST_F(KeyboardSettingsTest, CustomKeyColourGoesToItsLedInTheGroup) {
     Connect();
     constexpr int kKeyA = 64;
     constexpr uint8_t kGroup = 2;
-    LightInfoRecord light = device->LightInfo();
+    profile::LightInfoRecord light = device->LightInfo();
     light.mode = CHalvorinKeyboardDevice::kCustomColourMode;
     light.customGroup = kGroup;
     light.red = 0x11;
@@ -135,9 +136,9 @@ TEST_F(KeyboardSettingsTest, CustomKeyColourGoesToItsLedInTheGroup) {
     EXPECT_EQ(group[3 * led + 1], 0x22);
     EXPECT_EQ(group[3 * led + 2], 0x33);
     // Kept in the profile's group; the other keys keep the group's stored colours.
-    CKeyboardProfiledata saved;
+    profile::CKeyboardProfiledata saved;
     saved.LoadEntry(device->GetProfilePath());
-    const std::vector<CustomColor> stored = saved.GetCustomColors(kGroup, kKeyPositions);
+    const std::vector<profile::CustomColor> stored = saved.GetCustomColors(kGroup, kKeyPositions);
     EXPECT_EQ(stored[kKeyA].red, 0x11);
     EXPECT_EQ(stored[kKeyA].blue, 0x33);
     const uint8_t escapeLed = device->KeyMap().ledOf[0];

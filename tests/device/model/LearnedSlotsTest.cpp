@@ -7,7 +7,7 @@
 #include "device/model/LearnedSlots.h"
 #include "support/TempFolder.h"
 
-namespace vestra {
+namespace vestra::model {
 namespace {
 
 constexpr uint8_t kNone = 170;
@@ -45,4 +45,4 @@ TEST(LearnedSlotsTest, DamagedOrForeignFilesAreRelearned) {
 }
 
 }  // namespace
-}  // namespace vestra
+}  // namespace vestra::model

@@ -26,7 +26,7 @@ class MouseDeviceFixture : public ::testing::Test {
 protected:
     MouseDeviceFixture() {
         backend->Plug(emulator::Product::Mouse);
-        device = std::make_unique<CHalvorinMouseDevice>(*backend);
+        device = std::make_unique<model::CHalvorinMouseDevice>(*backend);
         device->AttachView(&view);
     }
 
@@ -60,7 +60,7 @@ protected:
     ScopedDataHome home;
     std::shared_ptr<emulator::EmulatedHidBackend> backend = emulator::EmulatedHidBackend::Create();
     RecordingView view;
-    std::unique_ptr<CHalvorinMouseDevice> device;
+    std::unique_ptr<model::CHalvorinMouseDevice> device;
 };
 
 }  // namespace vestra::test

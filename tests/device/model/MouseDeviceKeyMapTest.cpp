@@ -12,6 +12,7 @@
 #include "profile/MacroLibrary.h"
 
 namespace vestra::test {
+using namespace vestra::model;
 namespace {
 
 using emulator::Region;
@@ -21,16 +22,17 @@ class MouseKeyMapTest : public MouseDeviceFixture {
 protected:
     // A library of count macros; macro i has events[i] events (1 when not given).
     void MakeMacros(int count, const std::vector<size_t>& events = {}) {
-        MacroLibrary library(device->DataFolder());
+        profile::MacroLibrary library(device->DataFolder());
         for (int i = 0; i < count; ++i) {
-            ASSERT_EQ(library.Add(), MacroOutcome::Done);
+            ASSERT_EQ(library.Add(), profile::MacroOutcome::Done);
             const size_t n = static_cast<size_t>(i) < events.size() ? events[i] : 1;
-            std::vector<MacroEvent> list(n, MacroEvent{MacroEvent::Action::Down, 4, 10, 5});
-            ASSERT_EQ(library.SaveEvents(i, list), MacroOutcome::Done);
+            std::vector<profile::MacroEvent> list(
+                n, profile::MacroEvent{profile::MacroEvent::Action::Down, 4, 10, 5});
+            ASSERT_EQ(library.SaveEvents(i, list), profile::MacroOutcome::Done);
         }
     }
     void Bind(size_t key, KeyFunctionType type, uint8_t value1, uint8_t value2 = 0) {
-        std::vector<KeyAssignmentPair> keys = device->KeyList();
+        std::vector<profile::KeyAssignmentPair> keys = device->KeyList();
         keys[key].current.code[0] = static_cast<uint8_t>(type);
         keys[key].current.code[1] = value1;
         keys[key].current.code[2] = value2;
@@ -162,10 +164,10 @@ TEST_F(MouseKeyMapTest, PatternWithAnUnencodableEventSendsNothing) {
     Connect();
     ASSERT_EQ(device->WriteShootPatterns(), protocol::RESULT_OK);
     const std::string before = Memory().ToJson()["Shoot"].asString();
-    const std::filesystem::path file = device->DataFolder() / BulletPattern::FileName(1);
-    Json::Value document = JsonFile::Read(file);
+    const std::filesystem::path file = device->DataFolder() / profile::BulletPattern::FileName(1);
+    Json::Value document = profile::JsonFile::Read(file);
     document["Events"][2]["Button"] = 300;
-    ASSERT_EQ(JsonFile::Write(file, document), JsonFile::WriteResult::Ok);
+    ASSERT_EQ(profile::JsonFile::Write(file, document), profile::JsonFile::WriteResult::Ok);
     EXPECT_EQ(device->WriteShootPatterns(), protocol::RESULT_WRITE_FAILED);
     EXPECT_NE(device->ShootImageError().find("ShootData_1.Shoot"), std::string::npos);
     EXPECT_EQ(Memory().ToJson()["Shoot"].asString(), before);
@@ -174,16 +176,17 @@ TEST_F(MouseKeyMapTest, PatternWithAnUnencodableEventSendsNothing) {
 TEST_F(MouseKeyMapTest, SkippedEventsAreSentAsZeros) {
     Connect();
     const std::filesystem::path folder = device->DataFolder();
-    for (int gun = 0; gun < BulletPattern::kGunCount; ++gun) {
+    for (int gun = 0; gun < profile::BulletPattern::kGunCount; ++gun) {
         Json::Value document(Json::objectValue);
         document["Events"] = Json::Value(Json::arrayValue);
-        ASSERT_EQ(JsonFile::Write(folder / BulletPattern::FileName(gun), document),
-                  JsonFile::WriteResult::Ok);
+        ASSERT_EQ(
+            profile::JsonFile::Write(folder / profile::BulletPattern::FileName(gun), document),
+            profile::JsonFile::WriteResult::Ok);
     }
     // Bullet 1 of gun 0 alone: events 0-5 are null.
-    ASSERT_EQ(BulletPattern::SaveBullet(folder / BulletPattern::FileName(0), 1,
-                                        Bullet{3, 4, 60, true, false}),
-              JsonFile::WriteResult::Ok);
+    ASSERT_EQ(profile::BulletPattern::SaveBullet(folder / profile::BulletPattern::FileName(0), 1,
+                                                 profile::Bullet{3, 4, 60, true, false}),
+              profile::JsonFile::WriteResult::Ok);
     ASSERT_EQ(device->WriteShootPatterns(), protocol::RESULT_OK) << device->ShootImageError();
     const emulator::DeviceMemory memory = Memory();
     const std::span<const uint8_t> shoot = memory.Bytes(Region::Shoot);

@@ -9,6 +9,7 @@
 #include "lighting/MousePreviewEffects.h"
 
 namespace vestra::test {
+using namespace vestra::model;
 namespace {
 
 using MouseListenerTest = MouseDeviceFixture;
@@ -43,8 +44,8 @@ TEST_F(MouseListenerTest, ProfileSwitchSetsPageAndSelectedStage) {
     EXPECT_FALSE(device->IsListening(hid::ProductCode::Mouse));
 }
 
-LightInfoRecord Light(uint8_t effect, uint8_t level = 4) {
-    LightInfoRecord light{};
+profile::LightInfoRecord Light(uint8_t effect, uint8_t level = 4) {
+    profile::LightInfoRecord light{};
     light.mode = effect;
     light.brightness = level;
     light.red = 10;
@@ -81,11 +82,11 @@ TEST(MousePreviewEffects, ReactiveLightsUpOnAPressAndFades) {
 
 TEST(MousePreviewEffects, CustomIndexesPlayTheStepsInTurn) {
     MousePreviewEffects effects;
-    LightStep first{};
+    profile::LightStep first{};
     first.red = 200;
     first.brightness = 4;
     first.time = 2;
-    LightStep second{};
+    profile::LightStep second{};
     second.blue = 100;
     second.brightness = 4;
     effects.SetCustomSteps({first, second});

@@ -9,13 +9,14 @@
 #include "profile/JsonFile.h"
 
 namespace vestra::test {
+using namespace vestra::model;
 namespace {
 
 using emulator::Region;
 using MouseSettingsTest = MouseDeviceFixture;
 
-CMouseProfiledata SavedProfile(const CHalvorinMouseDevice& device) {
-    CMouseProfiledata saved;
+profile::CMouseProfiledata SavedProfile(const CHalvorinMouseDevice& device) {
+    profile::CMouseProfiledata saved;
     saved.LoadEntry(device.GetProfilePath());
     saved.GetDpiStages();
     return saved;
@@ -33,7 +34,7 @@ TEST_F(MouseSettingsTest, ConnectMapsTheKeysAndTakesTheDeviceSettingsIntoTheProf
     EXPECT_EQ(device->SensorHeight(), 1);
     EXPECT_EQ(device->LightInfo().mode, 0);  // code 1 is entry 0 of the mouse's list
     EXPECT_GE(view.refreshes, 1);
-    const CMouseProfiledata saved = SavedProfile(*device);
+    const profile::CMouseProfiledata saved = SavedProfile(*device);
     EXPECT_EQ(saved.GetProfessional().sensorHeight, 1);
     EXPECT_EQ(saved.GetMouseSystemStages().reportRate, 3);
 }
@@ -49,7 +50,7 @@ TEST_F(MouseSettingsTest, ReadTakesTheCurrentPageAndKeepsUnknownEffectCodes) {
         settings[2 * 128 + 12] = 3;      // selected stage
         settings[2 * 128 + 14 + 2] = 7;  // stage 0 X: stages are not read back
     });
-    const std::vector<DpiStage> stagesBefore = device->Stages();
+    const std::vector<profile::DpiStage> stagesBefore = device->Stages();
     ASSERT_EQ(device->ReadSettingsFromDevice(), protocol::RESULT_OK);
     EXPECT_EQ(device->CurrentPage(), 2);
     EXPECT_EQ(device->LightInfo().mode, 200);
@@ -109,9 +110,9 @@ TEST_F(MouseSettingsTest, ShortStageListIsLengthenedAndMissingStagesSentAsZeros)
     Connect();
     // The profile file holds a single stage; a fresh device object loads it.
     const std::filesystem::path path = device->GetProfilePath();
-    Json::Value document = JsonFile::Read(path);
+    Json::Value document = profile::JsonFile::Read(path);
     document["Device"][0]["DPIStages"]["StageDPIs"].resize(1);
-    ASSERT_EQ(JsonFile::Write(path, document), JsonFile::WriteResult::Ok);
+    ASSERT_EQ(profile::JsonFile::Write(path, document), profile::JsonFile::WriteResult::Ok);
     device = std::make_unique<CHalvorinMouseDevice>(*backend);
     Connect();
     ASSERT_EQ(device->Stages().size(), 1u);
@@ -143,13 +144,13 @@ TEST_F(MouseSettingsTest, LastEnabledAndSelectedStagesCannotBeSwitchedOff) {
 TEST_F(MouseSettingsTest, PointerSettingsStayInTheProfile) {
     Connect();
     const std::string before = Memory().ToJson()["Settings"].asString();
-    MouseSystemSettings pointer{};
+    profile::MouseSystemSettings pointer{};
     pointer.doubleClickTime = 400;
     pointer.mouseSpeed = 15;
     pointer.wheelScrollLines = 5;
     pointer.reportRate = 0;  // not a pointer setting: the polling index stays
     device->SetPointerSettings(pointer);
-    const MouseSystemSettings saved = SavedProfile(*device).GetMouseSystemStages();
+    const profile::MouseSystemSettings saved = SavedProfile(*device).GetMouseSystemStages();
     EXPECT_EQ(saved.doubleClickTime, 400);
     EXPECT_EQ(saved.mouseSpeed, 15);
     EXPECT_EQ(saved.reportRate, 3);

@@ -6,6 +6,7 @@
 #include "device/model/MouseDpi.h"
 
 namespace vestra::test {
+using namespace vestra::model;
 namespace {
 
 DpiScale Ordinary() {
@@ -83,7 +84,7 @@ TEST(MouseDpi, OutOfRangeChoicesSelectTheFirstOption) {
 }
 
 TEST(MouseDpi, SwitchingStagesOffOneByOneKeepsTheLastOne) {
-    std::vector<DpiStage> stages(4, DpiStage{1, 0, {}, {}, 0, 0, 0});
+    std::vector<profile::DpiStage> stages(4, profile::DpiStage{1, 0, {}, {}, 0, 0, 0});
     const int selected = 3;
     EXPECT_FALSE(CanDisableStage(stages, selected, 3));  // the selected stage is locked
     for (int n = 0; n < 3; ++n) {
@@ -92,7 +93,7 @@ TEST(MouseDpi, SwitchingStagesOffOneByOneKeepsTheLastOne) {
     }
     stages[3].active = 1;
     // With only stage 1 left on and another stage selected, stage 1 is locked too.
-    stages = std::vector<DpiStage>(4, DpiStage{0, 0, {}, {}, 0, 0, 0});
+    stages = std::vector<profile::DpiStage>(4, profile::DpiStage{0, 0, {}, {}, 0, 0, 0});
     stages[1].active = 1;
     EXPECT_FALSE(CanDisableStage(stages, 0, 1));
     EXPECT_TRUE(CanDisableStage(stages, 0, 2));  // already off

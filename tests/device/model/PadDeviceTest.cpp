@@ -12,6 +12,7 @@
 #include "support/ManualClock.h"
 
 namespace vestra::test {
+using namespace vestra::model;
 namespace {
 
 using emulator::Peripheral;
@@ -99,7 +100,7 @@ TEST_F(PadDeviceTest, AnUnknownModeCodeIsKeptAsTheIndexAndPlaysTheCustomList) {
 TEST_F(PadDeviceTest, ADirectionChosenOnThePageIsWritten) {
     Open();
     device->LoadProfile();
-    LightInfoRecord light = device->LightInfo();
+    profile::LightInfoRecord light = device->LightInfo();
     light.direction = light.direction ? 0 : 1;
     light.speed = 4;
     device->SetLightInfo(light);
@@ -137,8 +138,8 @@ TEST_F(PadDeviceTest, SyncRequestOnThePadAsksForASettingsReadIn500Ms) {
 TEST_F(PadDeviceTest, CustomEffectFileOfTheModeIsPlayed) {
     Json::Value config;
     config["LightInfo"][0][5]["Guid"] = "steps";
-    ASSERT_EQ(JsonFile::Write(device->DataFolder() / "kavro_light.config", config),
-              JsonFile::WriteResult::Ok);
+    ASSERT_EQ(profile::JsonFile::Write(device->DataFolder() / "kavro_light.config", config),
+              profile::JsonFile::WriteResult::Ok);
     Json::Value effect;
     for (int time : {1000, 500, 2000}) {
         Json::Value step;
@@ -149,12 +150,12 @@ TEST_F(PadDeviceTest, CustomEffectFileOfTheModeIsPlayed) {
         step["Time"] = time;
         effect["LEDEffectList"].append(step);
     }
-    ASSERT_EQ(JsonFile::Write(device->DataFolder() / "steps.light", effect),
-              JsonFile::WriteResult::Ok);
+    ASSERT_EQ(profile::JsonFile::Write(device->DataFolder() / "steps.light", effect),
+              profile::JsonFile::WriteResult::Ok);
 
     Open();
     device->LoadProfile();
-    LightInfoRecord light = device->LightInfo();
+    profile::LightInfoRecord light = device->LightInfo();
     light.mode = 5;
     device->SetLightInfo(light);
     for (int i = 0; i < 600; ++i) {

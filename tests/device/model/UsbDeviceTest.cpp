@@ -7,6 +7,7 @@
 #include "profile/JsonFile.h"
 
 namespace vestra::test {
+using namespace vestra::model;
 namespace {
 
 constexpr hid::DeviceKind kKeyboard = hid::DeviceKind::Keyboard;
@@ -15,12 +16,12 @@ constexpr hid::DeviceKind kPad = hid::DeviceKind::MousePad;
 
 TEST(UsbDeviceModeTable, CodesAndIndexesOfAModel) {
     Json::Value document;
-    ASSERT_TRUE(JsonFile::Parse(R"({"DefaultLightName": [[], [
+    ASSERT_TRUE(profile::JsonFile::Parse(R"({"DefaultLightName": [[], [
         {"LightName": "Off", "visible": 1, "value": 9},
         {"LightName": "Wave", "visible": 0, "value": 1},
         {"LightName": "Wave again", "visible": 1, "value": 1}]],
         "AreaLightName": [[], [{"LightName": "Logo"}]]})",
-                                document));
+                                         document));
     ModeTable modes;
     modes.Load(document, 1);
     EXPECT_EQ(modes.Names().size(), 3u);
