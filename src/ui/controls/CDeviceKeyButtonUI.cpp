@@ -122,7 +122,8 @@ void CDeviceKeyButtonUI::PaintFace(QPainter& painter) const {
 
 bool CDeviceKeyButtonUI::ComposeFace(QImage& frame, const QImage& backdrop, QPoint origin) const {
     if (HasPictures()) return false;
-    const QColor light = PrepareCap();
+    // The frame's scale is the window's: asking the widget costs a screen lookup per key.
+    const QColor light = PrepareCap(frame.devicePixelRatio());
     const qreal ratio = m_capState.ratio;
     const QPoint at(qRound((x() - origin.x()) * ratio), qRound((y() - origin.y()) * ratio));
     // The cap's layers and the picture under it change rarely; the light every frame.
@@ -140,11 +141,11 @@ bool CDeviceKeyButtonUI::ComposeFace(QImage& frame, const QImage& backdrop, QPoi
     return true;
 }
 
-QColor CDeviceKeyButtonUI::PrepareCap() const {
+QColor CDeviceKeyButtonUI::PrepareCap(qreal ratio) const {
     QColor light;
     if (m_tintSwitch == TintSwitch::kOn) light = ImageString::TintColor(m_tint);
     const CapState state{size(),
-                         devicePixelRatioF(),
+                         ratio,
                          text(),
                          m_round,
                          IsHot() && isEnabled(),
@@ -161,7 +162,7 @@ void CDeviceKeyButtonUI::PaintCap(QPainter& painter) const {
     // by its tint, with its legend; selection and the key-set mark are drawn over it. The
     // lighting repaints keys many times a second, so everything but the light is drawn into
     // two images once per state and the light is laid between them through a cached mask.
-    const QColor light = PrepareCap();
+    const QColor light = PrepareCap(painter.device()->devicePixelRatioF());
     painter.drawImage(0, 0, m_capBase);
     if (light.isValid()) {
         TintMask(m_lightMask, light.rgb(), std::clamp(m_alpha, 0, 255), m_lightScratch);

@@ -76,9 +76,9 @@ private:
     };
 
     bool HasPictures() const;
-    // Renders the cap's layers when what they show changed; the light's colour, or invalid
-    // when the light is off.
-    QColor PrepareCap() const;
+    // Renders the cap's layers for ratio (device pixels per pixel) when what they show
+    // changed; the light's colour, or invalid when the light is off.
+    QColor PrepareCap(qreal ratio) const;
     // The face of a key without pictures.
     void PaintCap(QPainter& painter) const;
     void RenderCap(const CapState& state) const;
