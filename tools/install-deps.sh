@@ -31,9 +31,14 @@ packages=(
   # the window: Qt Widgets, Network and Test (qt6-base-dev); the layout loader (Qt6UiTools, whose
   # CMake package needs Qt6OpenGL's); Qt6Gui's CMake package looks for xkbcommon
   qt6-base-dev qt6-tools-dev libqt6opengl6-dev libxkbcommon-dev
+  # the macro recorder takes the keys of the whole X11 display through XInput 2 (pkg-config xi)
+  libxi-dev
+  # its tests press keys on their own Xvfb through XTEST (pkg-config xtst)
+  libxtst-dev
   # fonts the window and the widget tests draw text with (Latin and Chinese)
   fonts-dejavu-core fonts-wqy-microhei
-  # looking at the real window as a user would: xvfb-run build/bin/vestra --demo
+  # looking at the real window as a user would: xvfb-run build/bin/vestra --demo; the recorder's
+  # tests start their own Xvfb
   xvfb xauth
   # the install tree: the manual pages are written in scdoc, the icon's fixed sizes are
   # rendered from its SVG (rsvg-convert)

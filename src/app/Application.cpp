@@ -23,6 +23,7 @@
 #include "app/UiScriptRunner.h"
 #include "app/i18n/AppFonts.h"
 #include "app/pages/CDeviceOptionUI.h"
+#include "app/pages/InputHook.h"
 #include "audio/HeadsetAudioLibrary.h"
 #include "audio/SimulatedAudioLibrary.h"
 #include "device/model/CHalvorinUSBDevice.h"
@@ -194,6 +195,8 @@ int RunApplication(int argc, char** argv) {
         audio = audio::HeadsetAudioLibrary::ForHeadset();
     }
 
+    // The macro recorder and the key field take the keys of the whole X11 display where it can.
+    InputHook::Instance().ReachX11Display(nullptr);
     int code = 0;
     {
         CMainWnd window(resources, hid::HidBackend::Default(), audio.get());
@@ -224,6 +227,7 @@ int RunApplication(int argc, char** argv) {
         }
         code = QApplication::exec();
     }  // the window stops the device threads before anything below goes
+    InputHook::Instance().ReachFocusedWindow();  // its display connection, before Qt's ends
 
     if (demo) {
         std::string error;

@@ -179,6 +179,7 @@ void CMainWnd::BuildDeviceUi(model::CHalvorinUSBDevice& device) {
     entry->page->BuildPanels(PanelContext{Context(), this, [this] { return m_dpi; }});
     BindNotifications(entry->page);
     connect(entry->page, &DevicePage::LightStateChanged, this, &CMainWnd::DeviceLightChanged);
+    connect(entry->page, &DevicePage::PowerStatusShown, this, &CMainWnd::DevicesChanged);
     connect(entry->page, &DevicePage::SaveFailed, this, [this](const QString& failure) {
         QueueMessage("profile_not_saved_text",
                      "The profile could not be saved, so the change was not sent to the device: %1",
@@ -231,14 +232,17 @@ void CMainWnd::OnDeviceAttached(model::CHalvorinUSBDevice& device, protocol::Lin
     if (index < 0) return;
     m_strip->At(index).tab->StartConnect();
     if (m_firstPassDone) RestoreAndRaise();
+    emit DevicesChanged();
 }
 
 void CMainWnd::OnDeviceRemoved(model::CHalvorinUSBDevice& device) {
     if (device.Kind() == hid::DeviceKind::Mouse) DebugLog::Write("鼠标设备丢失");
     if (device.Kind() == hid::DeviceKind::Keyboard) DebugLog::Write("键盘设备丢失");
+    emit DevicesChanged();
 }
 
 void CMainWnd::OnLinkChanged(model::CHalvorinUSBDevice& device, protocol::Link link) {
+    emit DevicesChanged();
     const int index = m_strip->IndexOf(device);
     if (index < 0) return;
     if (link == protocol::Link::Receiver) {
@@ -250,10 +254,12 @@ void CMainWnd::OnLinkChanged(model::CHalvorinUSBDevice& device, protocol::Link l
 
 void CMainWnd::OnShowTab(model::CHalvorinUSBDevice& device) {
     m_strip->ShowTab(m_strip->IndexOf(device), true, m_strip->VisibleCount() == 0);
+    emit DevicesChanged();
 }
 
 void CMainWnd::OnHideTab(model::CHalvorinUSBDevice& device) {
     m_strip->HideTab(m_strip->IndexOf(device));
+    emit DevicesChanged();
 }
 
 // --- Window behaviour. ---
@@ -437,6 +443,13 @@ void CMainWnd::Notify(const ui::Notification& notification) {
     using ui::NotifyType;
     const NotifyType type = notification.type;
     if (type != NotifyType::Timer) DebugLog::Write(Utf8(notification.typeName + " " + name));
+    // What the user changes may be a device's profile; timers, the pointer and a slider still
+    // moving change nothing of it.
+    if (type != NotifyType::Timer && type != NotifyType::MouseEnter &&
+        type != NotifyType::MouseLeave && type != NotifyType::MoveValueChanged &&
+        type != NotifyType::SetFocus) {
+        emit DevicesChanged();
+    }
     if (type == NotifyType::Timer) {
         if (notification.sender == this) OnTimer(static_cast<int>(notification.wParam));
     } else if (type == NotifyType::Click) {

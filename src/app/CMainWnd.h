@@ -80,6 +80,10 @@ signals:
     void LightOwnerChanged(bool owner);
     // A device's light state changed (its mode, for one).
     void DeviceLightChanged();
+    // What other programs are shown of the devices may have changed: a device came, went or
+    // moved to its other link, its tab was shown or hidden, it reported its power, or the user
+    // changed something in the window.
+    void DevicesChanged();
 
 protected:
     void Notify(const ui::Notification& notification) override;

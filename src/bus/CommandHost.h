@@ -9,6 +9,9 @@
 
 namespace vestra::bus {
 
+// The refusal of a command line for other devices than the program serves.
+inline constexpr const char* kOtherDevicesError = "org.vestra.Vestra.Error.OtherDevices";
+
 struct CommandReply {
     int exitCode = 0;
     std::string output;

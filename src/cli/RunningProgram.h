@@ -22,7 +22,8 @@ public:
     // selected link; null when the program has not opened that product over that link.
     virtual model::CHalvorinUSBDevice* OpenDevice(const SelectedDevice& selected) = 0;
     virtual bool IsLightOwner() const = 0;
-    // Every page shows its device again (after a command changed something).
+    // Every page shows its device again (after a command changed something), as soon as the
+    // command's reply has gone.
     virtual void RefreshDevices() = 0;
 };
 

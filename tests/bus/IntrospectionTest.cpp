@@ -13,6 +13,7 @@
 #include "FakeCompanionHost.h"
 #include "bus/CommandService.h"
 #include "bus/CompanionBus.h"
+#include "bus/DeviceObject.h"
 #include "support/PrivateBus.h"
 
 namespace vestra::test {
@@ -21,7 +22,8 @@ namespace {
 using bus::CommandService;
 using bus::CompanionBus;
 
-// "method LightOwnerRequest" -> "in u, in u": kinds, names and argument types of one interface.
+// "method LightOwnerRequest" -> "in u, in u", "property Kind" -> "s read": kinds, names and
+// argument or property types of one interface.
 using Members = std::map<QString, QString>;
 
 Members MembersOf(const QString& xml, const QString& interfaceName) {
@@ -39,6 +41,10 @@ Members MembersOf(const QString& xml, const QString& interfaceName) {
             } else if (inInterface && (element == "method" || element == "signal")) {
                 current = element + " " + attributes.value("name").toString();
                 members[current];
+            } else if (inInterface && element == "property") {
+                members["property " + attributes.value("name").toString()] =
+                    attributes.value("type").toString() + " " +
+                    attributes.value("access").toString();
             } else if (inInterface && element == "arg" && !current.isEmpty()) {
                 QString& signature = members[current];
                 if (!signature.isEmpty()) signature += ", ";
@@ -73,6 +79,11 @@ void ExpectPromiseKept(const char* interfaceName, const char* path) {
     CompanionBus service(host, connection);
     ASSERT_TRUE(service.Start());
     CommandService devices(commands, connection);
+    bus::DeviceState keyboard;
+    keyboard.kind = "keyboard";
+    keyboard.productId = 0x1000;
+    keyboard.link = "cable";
+    devices.SetDevices({keyboard});
     ASSERT_TRUE(devices.Start());
     QDBusConnection client = privateBus.Connect("client");
     const QDBusMessage introspect = QDBusMessage::createMethodCall(
@@ -99,6 +110,12 @@ TEST(IntrospectionTest, ServedInterfacesKeepEveryPromisedMember) {
     {
         SCOPED_TRACE("devices");
         ExpectPromiseKept(CommandService::kInterfaceName, CommandService::kObjectPath);
+    }
+    {
+        SCOPED_TRACE("device objects");
+        ExpectPromiseKept("org.freedesktop.DBus.ObjectManager", CommandService::kObjectPath);
+        ExpectPromiseKept(bus::DeviceObject::kInterfaceName,
+                          "/org/vestra/Vestra/devices/1000_cable");
     }
 }
 

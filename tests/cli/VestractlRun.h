@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,6 +26,20 @@ struct VestractlRun {
 
 class VestractlHome {
 public:
+    VestractlHome() {
+#if defined(__SANITIZE_THREAD__)
+        // The programs started here run QtDBus's connection thread. The thread sanitizer cannot
+        // see the locking inside Qt, GLib and libdbus (built without it) and would print false
+        // reports on standard error, which the tests compare: it leaves out what those
+        // libraries do; the programs' own code is still checked.
+        constexpr const char* kUninstrumented = "ignore_noninstrumented_modules=1";
+        const char* given = std::getenv("TSAN_OPTIONS");
+        const std::string options = given ? given : "";
+        if (options.find(kUninstrumented) == std::string::npos)
+            setenv("TSAN_OPTIONS", (options + " " + kUninstrumented).c_str(), 1);
+#endif
+    }
+
     // arguments are shell words; XDG_DATA_HOME points into the test's folder. environment holds
     // NAME=VALUE words set for this run only.
     VestractlRun Run(const std::string& arguments, const std::string& environment = {}) const {
@@ -61,7 +76,9 @@ public:
     }
 
     // The test's own folder, for files the test hands to vestractl.
-    const std::filesystem::path& Root() const { return m_home.Path(); }
+    const std::filesystem::path& Root() const {
+        return m_home.Path();
+    }
     std::filesystem::path AppFolder() const {
         return m_home.Path() / "data" / "Vestra Zezevava Software";
     }

@@ -25,6 +25,8 @@ constexpr int kIconRefreshCableMs = 250;
 constexpr int kIconRefreshReceiverMs = 500;
 constexpr int kFirstPowerPollMs = 50;
 constexpr int kPowerPollMs = 5000;
+// Out of sight the battery is still read, for the other programs that show it, but seldom.
+constexpr int kHiddenPowerPollMs = 60000;
 constexpr int kLinkPollMs = 2000;
 
 constexpr int kTimerIds[] = {
@@ -240,8 +242,7 @@ void CDeviceOptionUI::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_connected || !ChannelOpen()) return;
     if (!IsTimerActive(kTimerIconRefresh)) StartTimer(kTimerIconRefresh, kFirstIconRefreshMs);
-    if (HasPowerDisplay() && !IsTimerActive(kTimerPower))
-        StartTimer(kTimerPower, kFirstPowerPollMs);
+    if (HasPowerDisplay()) StartTimer(kTimerPower, kFirstPowerPollMs);
 }
 
 void CDeviceOptionUI::OnIconRefresh() {
@@ -278,8 +279,8 @@ void CDeviceOptionUI::OnConnect() {
 void CDeviceOptionUI::OnPowerPoll() {
     if (!m_device) return;
     m_device->ReadPowerStatus();
-    // The battery gives no sign when it changes: it is asked again while it can be seen.
-    if (HasPowerDisplay() && isVisible()) StartTimer(kTimerPower, kPowerPollMs);
+    // The battery gives no sign when it changes: it is asked again, often while it can be seen.
+    if (HasPowerDisplay()) StartTimer(kTimerPower, isVisible() ? kPowerPollMs : kHiddenPowerPollMs);
 }
 
 void CDeviceOptionUI::OnLinkPoll() {

@@ -113,9 +113,9 @@ signals:
     void LinkStateChanged(vestra::app::CDeviceOptionUI* tab, bool shown);
 
 protected:
-    // The icon and the power display are only worth refreshing while they can be seen: the
-    // periodic timers stop while the entry is hidden (with the window, in the tray) and start
-    // again, the power read at once, when it is shown.
+    // The icon and the power display are worth refreshing often only while they can be seen:
+    // while the entry is hidden (with the window, in the tray) the icon is not refreshed and the
+    // power is read once a minute; shown again, both start at once.
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -103,7 +103,11 @@ bool IsDefaultAssignment(const profile::KeyAssignmentPair& key) {
 }  // namespace
 
 DevicePage::DevicePage(model::CHalvorinUSBDevice& device, QWidget* parent)
-    : QWidget(parent), m_device(device) {}
+    : QWidget(parent), m_device(device) {
+    m_colourTimer.setSingleShot(true);
+    m_colourTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_colourTimer, &QTimer::timeout, this, &DevicePage::ApplyColoursWhenDue);
+}
 
 DevicePage::~DevicePage() {
     Detach();
@@ -312,7 +316,7 @@ void DevicePage::ApplyColoursWhenDue() {
     }
     const qint64 wait = m_sinceColours.isValid() ? kColourFrameMs - m_sinceColours.elapsed() : 0;
     if (wait > 0) {
-        QTimer::singleShot(static_cast<int>(wait), this, [this] { ApplyColoursWhenDue(); });
+        m_colourTimer.start(static_cast<int>(wait));
         return;
     }
     m_coloursPosted = false;
@@ -332,11 +336,13 @@ void DevicePage::hideEvent(QHideEvent* event) {
 }
 
 void DevicePage::ApplyPendingColours() {
-    std::vector<protocol::KeyColour> colours;
     {
         std::lock_guard lock(m_colourLock);
-        colours.swap(m_pendingColours);
+        // Swapped and emptied, both buffers keep their room: frames allocate nothing.
+        m_shownColours.swap(m_pendingColours);
+        m_pendingColours.clear();
     }
+    const std::vector<protocol::KeyColour>& colours = m_shownColours;
     const size_t count = std::min(colours.size(), m_lightButtons.size());
     // The lights drawn by the picture repaint together: one rectangle round the changed ones
     // costs the window's repaint machinery far less than a hundred small ones.
@@ -357,7 +363,7 @@ void DevicePage::ApplyPendingColours() {
             light->Repaint();
         }
     }
-    if (!changedOnPicture.isEmpty()) m_picture->update(changedOnPicture);
+    if (!changedOnPicture.isEmpty()) m_picture->RepaintKeys(changedOnPicture);
 }
 
 void DevicePage::ShowPowerStatus(const protocol::PowerStatus& status) {

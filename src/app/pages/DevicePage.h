@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <memory>
@@ -134,9 +135,11 @@ private:
 
     std::mutex m_colourLock;
     std::vector<protocol::KeyColour> m_pendingColours;  // under m_colourLock
+    std::vector<protocol::KeyColour> m_shownColours;    // the frame being shown
     std::atomic<bool> m_coloursPosted{false};
     std::atomic<bool> m_shown{false};  // shown on screen: frames are worth painting
     QElapsedTimer m_sinceColours;      // since the picture last took colours
+    QTimer m_colourTimer;              // until the next frame is due
     static constexpr qint64 kColourFrameMs = 50;
     bool m_attached = false;
 };

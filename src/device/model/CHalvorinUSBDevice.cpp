@@ -206,6 +206,7 @@ int CHalvorinUSBDevice::ReadAndShowPowerStatus() {
     const int result = m_channel.ReadStatus(status.Bytes(), 0);
     if (result != protocol::RESULT_OK) return result;
     status.MarkLink(m_channel.IsReceiverMode() ? protocol::Link::Receiver : protocol::Link::Cable);
+    m_batteryPercent = status.batteryPercent;
     if (DeviceView* view = View()) view->ShowPowerStatus(status);
     return result;
 }

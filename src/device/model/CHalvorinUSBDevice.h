@@ -51,7 +51,8 @@ public:
     const protocol::DeviceChannel& Channel() const { return m_channel; }
     protocol::DeviceChannel& ListenChannel() { return m_listenChannel; }
 
-    // Not owned; null detaches. Set it before the worker threads start.
+    // Not owned; null detaches. Set it before the worker threads start; a view replaced later
+    // must outlive the calls those threads may still be making into it.
     void AttachView(DeviceView* view) { m_view = view; }
 
     // Identity: a copy of the table row that claimed the device's interface.
@@ -108,6 +109,8 @@ public:
     profile::LightInfoRecord FactoryLightInfo() const;
     profile::AudioLightRecord AudioLightInfo() const;
     int SelectedKey() const { return m_selectedKey; }
+    // The battery percent of the last power status read; -1 before one was read.
+    int BatteryPercent() const { return m_batteryPercent; }
     std::vector<protocol::KeyColour> KeyColours() const { return m_keyColours.Snapshot(); }
 
     // The tint value of a light button for a key colour: red | blue << 8 | green << 16.
@@ -208,6 +211,7 @@ private:
     profile::AudioLightRecord m_audioLight{};
     KeyColourBuffer m_keyColours;
     std::atomic<bool> m_hostLightControl{true};
+    std::atomic<int> m_batteryPercent{-1};
 
     // What the page shows and the kind's configuration.
     int m_selectedKey = -1;

@@ -22,6 +22,11 @@ public:
     // nothing was drawn.
     bool Paint(QPainter& painter, const QRect& rect, ButtonState state) const;
 
+    // No state picture is named.
+    bool IsEmpty() const {
+        return m_normal.isEmpty() && m_hot.isEmpty() && m_pushed.isEmpty() && m_disabled.isEmpty();
+    }
+
     // A flat rounded face in the palette's button colours with the button's text centred.
     static void PaintFace(QPainter& painter, const QAbstractButton& button, ButtonState state);
 

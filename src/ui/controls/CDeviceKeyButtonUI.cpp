@@ -96,6 +96,10 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
     PaintFace(painter);
 }
 
+bool CDeviceKeyButtonUI::HasPictures() const {
+    return !m_statusImages.IsEmpty() || !m_lightImage.isEmpty();
+}
+
 void CDeviceKeyButtonUI::PaintFace(QPainter& painter) const {
     const bool imaged = m_statusImages.Paint(painter, rect(), State());
     if (!imaged && m_lightImage.isEmpty()) {
@@ -116,15 +120,32 @@ void CDeviceKeyButtonUI::PaintFace(QPainter& painter) const {
     }
 }
 
-void CDeviceKeyButtonUI::PaintCap(QPainter& painter) const {
-    // A picture drawn in code has no key images: the key is a rounded cap (an LED a disc), lit
-    // by its tint, with its legend; selection and the key-set mark are drawn over it. The
-    // lighting repaints keys many times a second, so everything but the light is drawn into
-    // two pixmaps once per state and the light is laid between them along cached outlines.
+bool CDeviceKeyButtonUI::ComposeFace(QImage& frame, const QImage& backdrop, QPoint origin) const {
+    if (HasPictures()) return false;
+    // The frame's scale is the window's: asking the widget costs a screen lookup per key.
+    const QColor light = PrepareCap(frame.devicePixelRatio());
+    const qreal ratio = m_capState.ratio;
+    const QPoint at(qRound((x() - origin.x()) * ratio), qRound((y() - origin.y()) * ratio));
+    // The cap's layers and the picture under it change rarely; the light every frame.
+    const FaceState state{backdrop.cacheKey(), at};
+    if (!(state == m_faceState) || m_litFace.IsNull()) {
+        m_faceState = state;
+        m_litFace.Build(backdrop.copy(QRect(at, m_capBase.size())), m_capBase, m_lightMask,
+                        m_capTop);
+    }
+    if (light.isValid()) {
+        m_litFace.Draw(frame, at, light.rgb(), m_alpha);
+    } else {
+        m_litFace.Draw(frame, at, qRgb(0, 0, 0), 0);
+    }
+    return true;
+}
+
+QColor CDeviceKeyButtonUI::PrepareCap(qreal ratio) const {
     QColor light;
     if (m_tintSwitch == TintSwitch::kOn) light = ImageString::TintColor(m_tint);
     const CapState state{size(),
-                         devicePixelRatioF(),
+                         ratio,
                          text(),
                          m_round,
                          IsHot() && isEnabled(),
@@ -133,19 +154,26 @@ void CDeviceKeyButtonUI::PaintCap(QPainter& painter) const {
                          m_keySetHidden,
                          light.isValid() && m_alpha > 128 && light.lightnessF() > 0.6};
     if (!(state == m_capState) || m_capBase.isNull()) RenderCap(state);
+    return light;
+}
 
-    painter.drawPixmap(0, 0, m_capBase);
+void CDeviceKeyButtonUI::PaintCap(QPainter& painter) const {
+    // A picture drawn in code has no key images: the key is a rounded cap (an LED a disc), lit
+    // by its tint, with its legend; selection and the key-set mark are drawn over it. The
+    // lighting repaints keys many times a second, so everything but the light is drawn into
+    // two images once per state and the light is laid between them through a cached mask.
+    const QColor light = PrepareCap(painter.device()->devicePixelRatioF());
+    painter.drawImage(0, 0, m_capBase);
     if (light.isValid()) {
-        // The light is the mask in the light's colour: a fill and a blend of plain images,
-        // where filling the cap's outlines would flatten their curves again on every frame.
         TintMask(m_lightMask, light.rgb(), std::clamp(m_alpha, 0, 255), m_lightScratch);
         painter.drawImage(0, 0, m_lightScratch);
     }
-    painter.drawPixmap(0, 0, m_capTop);
+    painter.drawImage(0, 0, m_capTop);
 }
 
 void CDeviceKeyButtonUI::RenderCap(const CapState& state) const {
     m_capState = state;
+    m_faceState = {};
     const QRectF cap = QRectF(QPointF(0, 0), state.size).adjusted(1, 1, -1, -1);
     const qreal radius = state.round ? cap.width() / 2 : std::min(cap.width(), cap.height()) / 5;
     auto shape = [&](const QRectF& area) {
@@ -173,10 +201,10 @@ void CDeviceKeyButtonUI::RenderCap(const CapState& state) const {
     m_lightScratch.setDevicePixelRatio(state.ratio);
 
     auto canvas = [&] {
-        QPixmap pixmap(state.size * state.ratio);
-        pixmap.setDevicePixelRatio(state.ratio);
-        pixmap.fill(Qt::transparent);
-        return pixmap;
+        QImage image(state.size * state.ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(state.ratio);
+        image.fill(Qt::transparent);
+        return image;
     };
     m_capBase = canvas();
     {

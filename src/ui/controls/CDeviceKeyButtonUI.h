@@ -6,9 +6,9 @@
 
 #include <QImage>
 #include <QPainterPath>
-#include <QPixmap>
 
 #include "ui/controls/ImageString.h"
+#include "ui/controls/LitKeyFace.h"
 #include "ui/controls/PictureButton.h"
 
 namespace vestra::ui {
@@ -39,6 +39,10 @@ public:
 
     // The key as it looks, drawn in its own coordinates.
     void PaintFace(QPainter& painter) const;
+    // The key as it looks written into frame, an opaque part of the picture (Format_RGB32) the
+    // key lies on whose top left is origin in the key's parent; backdrop is that part without
+    // the keys. False for a key drawn from pictures: the caller draws it with PaintFace.
+    bool ComposeFace(QImage& frame, const QImage& backdrop, QPoint origin) const;
     // From now on the device picture beneath draws the key: the key hides and asks for its
     // repaints through FaceChanged, and the select panel passes it the pointer's events. The
     // lighting changes every key many times a second; one widget painting the changed faces
@@ -71,6 +75,10 @@ private:
         bool operator==(const CapState&) const = default;
     };
 
+    bool HasPictures() const;
+    // Renders the cap's layers for ratio (device pixels per pixel) when what they show
+    // changed; the light's colour, or invalid when the light is off.
+    QColor PrepareCap(qreal ratio) const;
     // The face of a key without pictures.
     void PaintCap(QPainter& painter) const;
     void RenderCap(const CapState& state) const;
@@ -84,12 +92,20 @@ private:
     bool m_keySelected = false;
     // Drawn by RenderCap for m_capState: the face below the light, the legend and marks above.
     mutable CapState m_capState;
-    mutable QPixmap m_capBase;
-    mutable QPixmap m_capTop;
+    mutable QImage m_capBase;
+    mutable QImage m_capTop;
     mutable QPainterPath m_lightRim;
     // The light's coverage: 0.55 over the cap, full on its rim; tinted per frame.
     mutable QImage m_lightMask;
     mutable QImage m_lightScratch;
+    // The cap prepared over the picture it was last composed on (ComposeFace).
+    struct FaceState {
+        qint64 backdrop = 0;  // QImage::cacheKey; 0 after the cap's layers change
+        QPoint at;
+        bool operator==(const FaceState&) const = default;
+    };
+    mutable FaceState m_faceState;
+    mutable LitKeyFace m_litFace;
     bool m_drawnOnPicture = false;
     bool m_round = false;  // the "capshape" property is "round": an LED's disc, not a key cap
 };

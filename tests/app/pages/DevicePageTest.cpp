@@ -3,7 +3,9 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QStackedWidget>
 #include <memory>
 #include <thread>
@@ -180,8 +182,13 @@ TEST_F(DevicePageTest, AChangedLightRepaintsOnlyItsPlaceOnThePicture) {
 
     QWidget* picture = page.findChild<QWidget*>("device_picture_body");
     ASSERT_NE(picture, nullptr);
+    QWidget* keyArea = picture->findChild<QWidget*>("device_picture_keys");
+    ASSERT_NE(keyArea, nullptr);
+    ASSERT_TRUE(keyArea->isVisible()) << "the keyboard's keys all lie on its opaque body";
     PaintLog pictureLog;
     picture->installEventFilter(&pictureLog);
+    PaintLog keyAreaLog;
+    keyArea->installEventFilter(&keyAreaLog);
     PaintLog keyLog;
     for (int n = 0; n < page.LightButtonCount(); ++n) {
         if (page.LightButton(n)) page.LightButton(n)->installEventFilter(&keyLog);
@@ -191,10 +198,21 @@ TEST_F(DevicePageTest, AChangedLightRepaintsOnlyItsPlaceOnThePicture) {
     page.ShowKeyColours(frame);
     QCoreApplication::processEvents();
 
-    ASSERT_EQ(pictureLog.regions.size(), 1u);
-    EXPECT_EQ(pictureLog.regions[0], QRegion(page.LightButton(64)->geometry()));
+    const QRect a = page.LightButton(64)->geometry();
+    ASSERT_EQ(keyAreaLog.regions.size(), 1u);
+    EXPECT_EQ(keyAreaLog.regions[0], QRegion(a.translated(-keyArea->pos())));
+    EXPECT_TRUE(pictureLog.regions.empty()) << "the window repaints nothing beneath the keys";
     EXPECT_TRUE(keyLog.regions.empty()) << "the keys are drawn by the picture, not by themselves";
     EXPECT_EQ(page.LightButton(64)->LightTint(), model::CHalvorinUSBDevice::ButtonTint(frame[64]));
+
+    // What the window shows now, repainted piece by piece: "A" lit red, its neighbour not.
+    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(page.winId()).toImage();
+    const QPoint inA = picture->mapTo(&page, a.topLeft()) + QPoint(a.width() / 2, 4);
+    const QRgb lit = shown.pixel(inA);
+    EXPECT_GT(qRed(lit), 120);
+    EXPECT_LT(qGreen(lit), 60);
+    const QRgb neighbour = shown.pixel(inA + QPoint(page.LightButton(65)->x() - a.x(), 0));
+    EXPECT_LT(qRed(neighbour), 60);
 }
 
 }  // namespace
