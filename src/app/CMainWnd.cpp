@@ -178,6 +178,7 @@ void CMainWnd::BuildDeviceUi(model::CHalvorinUSBDevice& device) {
     entry->page->SetLanguage(&m_languages->Language());
     entry->page->BuildPanels(PanelContext{Context(), this, [this] { return m_dpi; }});
     BindNotifications(entry->page);
+    connect(entry->page, &DevicePage::LightStateChanged, this, &CMainWnd::DeviceLightChanged);
     connect(entry->page, &DevicePage::PowerStatusShown, this, &CMainWnd::DevicesChanged);
     connect(entry->page, &DevicePage::SaveFailed, this, [this](const QString& failure) {
         QueueMessage("profile_not_saved_text",
@@ -222,7 +223,7 @@ void CMainWnd::OnDeviceAdded(model::CHalvorinUSBDevice& device) {
         case hid::DeviceKind::Headset:
             break;
     }
-    device.SetPictureShown(isVisible());
+    device.SetPictureShown(isVisible() && !isMinimized());
     BuildDeviceUi(device);
 }
 
@@ -334,18 +335,24 @@ void CMainWnd::showEvent(QShowEvent* event) {
     ui::WindowBase::showEvent(event);
     if (!m_shownOnce) DebugLog::Write("main window shown");
     m_shownOnce = true;
-    for (model::CHalvorinUSBDevice* device : m_manager->Devices()) device->SetPictureShown(true);
+    TellPictureShown();
 }
 
 void CMainWnd::hideEvent(QHideEvent* event) {
     ui::WindowBase::hideEvent(event);
-    // In the tray nobody sees the pictures: their effects wait.
-    for (model::CHalvorinUSBDevice* device : m_manager->Devices()) device->SetPictureShown(false);
+    TellPictureShown();
 }
 
 void CMainWnd::changeEvent(QEvent* event) {
     ui::WindowBase::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) TellWindowActive(isActiveWindow());
+    if (event->type() == QEvent::WindowStateChange) TellPictureShown();
+}
+
+void CMainWnd::TellPictureShown() {
+    // In the tray or on the task bar nobody sees the pictures: their effects wait.
+    const bool shown = isVisible() && !isMinimized();
+    for (model::CHalvorinUSBDevice* device : m_manager->Devices()) device->SetPictureShown(shown);
 }
 
 void CMainWnd::enterEvent(QEnterEvent* event) {

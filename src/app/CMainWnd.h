@@ -78,6 +78,8 @@ public:
 signals:
     void FirstPassDone();
     void LightOwnerChanged(bool owner);
+    // A device's light state changed (its mode, for one).
+    void DeviceLightChanged();
     // What other programs are shown of the devices may have changed: a device came, went or
     // moved to its other link, its tab was shown or hidden, it reported its power, or the user
     // changed something in the window.
@@ -111,6 +113,8 @@ private:
     void OnTimer(int id);
     // Activation and the pointer coming or going: told to every mouse, pad and keyboard.
     void TellWindowActive(bool active);
+    // Whether the pages can be seen: the window is shown and not minimised.
+    void TellPictureShown();
     void ToggleLightOwner();
     void ShowLightOwnerText();
     void HideToTray();

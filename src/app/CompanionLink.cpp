@@ -17,7 +17,6 @@ namespace vestra::app {
 namespace {
 
 constexpr uint8_t kAudioLightMode = 29;
-constexpr int kAudioModeCheckMs = 500;
 
 }  // namespace
 
@@ -32,7 +31,9 @@ CompanionLink::CompanionLink(CMainWnd& window, QDBusConnection connection, QDBus
         m_bus.AnnounceLightControl(owner ? bus::LightControl::Driving
                                          : bus::LightControl::Released);
     });
-    connect(&m_audioModeCheck, &QTimer::timeout, this, &CompanionLink::UpdateCapture);
+    // The capture follows the keyboard's mode whichever way it changes: the lighting panel, a
+    // profile, the keyboard's own keys.
+    connect(&m_window, &CMainWnd::DeviceLightChanged, this, &CompanionLink::UpdateCapture);
     connect(&m_window.Lighting(), &WindowLighting::AudioStyleColour, this,
             [this](uint8_t red, uint8_t green, uint8_t blue) {
                 m_bus.SetAudioStyleColour(red, green, blue);
@@ -49,7 +50,7 @@ void CompanionLink::Start() {
     m_bus.Start();
     m_window.Lighting().AnnounceStyle();
     m_sleep.Start();
-    m_audioModeCheck.start(kAudioModeCheckMs);
+    UpdateCapture();
 }
 
 bus::LightControl CompanionLink::CurrentLightControl() const {

@@ -71,7 +71,6 @@ private:
     audio::AudioFrameReducer m_reducer;
     bool m_companionSends = false;
     bool m_capturing = false;
-    QTimer m_audioModeCheck;
     audio::SinkMonitorCapture m_capture;  // last: it stops before the rest goes
 };
 

@@ -3,6 +3,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <mutex>
 #include <utility>
 
 #include "platform/DebugLog.h"
@@ -23,43 +24,26 @@ void Forget(pa_operation* operation) {
     if (operation) pa_operation_unref(operation);
 }
 
-class LoopLock {
-public:
-    explicit LoopLock(pa_threaded_mainloop* loop) : m_loop(loop) {
-        pa_threaded_mainloop_lock(m_loop);
-    }
-    ~LoopLock() { pa_threaded_mainloop_unlock(m_loop); }
-    LoopLock(const LoopLock&) = delete;
-    LoopLock& operator=(const LoopLock&) = delete;
-
-private:
-    pa_threaded_mainloop* m_loop;
-};
-
 }  // namespace
 
 SinkMonitorCapture::SinkMonitorCapture(AudioFrameObserver& observer, std::string server)
     : m_observer(observer), m_server(std::move(server)), m_analyser(observer) {}
 
 SinkMonitorCapture::~SinkMonitorCapture() {
-    if (!m_loop) return;
+    if (!m_loop.Api()) return;
     {
-        LoopLock lock(m_loop);
+        std::lock_guard lock(m_loop.Lock());
         Disconnect();
     }
-    pa_threaded_mainloop_stop(m_loop);
-    pa_threaded_mainloop_free(m_loop);
+    m_loop.Stop();
 }
 
 void SinkMonitorCapture::Start() {
-    if (!m_loop) {
-        m_loop = pa_threaded_mainloop_new();
-        if (!m_loop || pa_threaded_mainloop_start(m_loop) < 0) {
-            SetState(CaptureState::Unavailable);
-            return;
-        }
+    if (!m_loop.Start()) {
+        SetState(CaptureState::Unavailable);
+        return;
     }
-    LoopLock lock(m_loop);
+    std::lock_guard lock(m_loop.Lock());
     m_wanted = true;
     if (!m_context) {
         Connect();
@@ -71,8 +55,8 @@ void SinkMonitorCapture::Start() {
 }
 
 void SinkMonitorCapture::Stop() {
-    if (!m_loop) return;
-    LoopLock lock(m_loop);
+    if (!m_loop.Api()) return;
+    std::lock_guard lock(m_loop.Lock());
     m_wanted = false;
     if (m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY) {
         Forget(pa_stream_cork(m_stream, 1, nullptr, nullptr));
@@ -87,8 +71,7 @@ void SinkMonitorCapture::SetState(CaptureState state) {
 // --- On the loop's thread, or under its lock. ---
 
 void SinkMonitorCapture::Connect() {
-    pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_loop);
-    m_context = pa_context_new(api, "Vestra");
+    m_context = pa_context_new(m_loop.Api(), "Vestra");
     if (!m_context) {
         SetState(CaptureState::Unavailable);
         return;

@@ -4,12 +4,13 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <string>
 
 #include "audio/AudioAnalyser.h"
 #include "audio/AudioFrames.h"
+#include "audio/PacedPulseLoop.h"
 
-struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_stream;
 struct pa_server_info;
@@ -18,9 +19,12 @@ namespace vestra::audio {
 
 class SinkMonitorCapture {
 public:
-    // About 10 ms of sound per read, and never more than 40 ms held: older sound is dropped.
+    // About 10 ms of sound per message, and never more than 40 ms held: older sound is dropped.
     static constexpr int kFragmentMs = 10;
     static constexpr int kMaxHeldMs = 40;
+    // What came is read at most this often: a server sends as little as each few milliseconds
+    // the sink plays, and one wake per message cost more than the frames it made.
+    static constexpr std::chrono::milliseconds kReadPace{20};
 
     // server: a server address such as "unix:/run/user/1000/pulse/native"; empty for the
     // user's own server. The observer hears frames and state changes on the capture's thread.
@@ -51,7 +55,7 @@ private:
     AudioFrameObserver& m_observer;
     std::string m_server;
     AudioAnalyser m_analyser;
-    pa_threaded_mainloop* m_loop = nullptr;
+    PacedPulseLoop m_loop{kReadPace};
     pa_context* m_context = nullptr;
     pa_stream* m_stream = nullptr;
     std::string m_defaultSink;

@@ -11,6 +11,8 @@ namespace {
 // Steps one pass may run: a frame's worth at the fastest interval and a late wake besides;
 // after a longer stall the effect skips ahead instead.
 constexpr uint64_t kMaxCatchUpSteps = 2 * kLightFrameMs / TickCounter::kTickMs;
+// Nothing is due until the host wakes the thread.
+constexpr uint64_t kNotDue = PerKeyOverlay::kNever;
 
 int WaitUntil(uint64_t dueMs, uint64_t nowMs) {
     if (dueMs <= nowMs) return 0;
@@ -37,7 +39,7 @@ int LightingThread::RunPass(uint64_t nowMs) {
     if (!m_host.IsChannelOpen() || m_host.IsLightingHeld() || !m_host.AreFramesWanted()) {
         // Ticks are not counted meanwhile, so the effect resumes where it stopped.
         m_counting = false;
-        return kStandbyMs;
+        return PacedThread::kUntilWoken;
     }
     if (!m_counting) {
         m_ticks.Restart(nowMs);
@@ -52,9 +54,9 @@ int LightingThread::RunPass(uint64_t nowMs) {
     {
         std::lock_guard lock(m_parts.effectLock);
         if (interval == 0) {
-            // The idle step: nothing to draw; look at the mode again later.
+            // The idle step: nothing to draw until the mode changes.
             m_tickCount = 0;
-            dueMs = nowMs + kStandbyMs;
+            dueMs = kNotDue;
         } else {
             uint64_t steps = std::min(m_tickCount / interval, kMaxCatchUpSteps);
             m_tickCount %= interval;
@@ -81,6 +83,11 @@ int LightingThread::RunPass(uint64_t nowMs) {
     }
     if (drawn) dueMs = std::max(dueMs, nowMs + kLightFrameMs);
     if (drawn) m_host.OnFrameReady();
+    if (dueMs == kNotDue) {
+        // However long the sleep, the steps count from the wake on: no burst of missed ones.
+        m_counting = false;
+        return PacedThread::kUntilWoken;
+    }
     return WaitUntil(dueMs, nowMs);
 }
 

@@ -31,6 +31,9 @@ public:
     // device. While not, the thread stands by.
     virtual bool AreFramesWanted() const { return true; }
 };
+// A thread standing by (channel closed, lighting held, frames not wanted, a mode with nothing
+// to draw) sleeps until its Wake: the host calls it whenever one of those answers, the light
+// state, the overlay or a game's event changes.
 
 // The device's lighting buffers that the thread animates.
 struct KeyboardLightingParts {
@@ -43,10 +46,6 @@ struct KeyboardLightingParts {
 
 class LightingThread {
 public:
-    // How long the thread stands by while the channel is closed or the lighting is held, and
-    // how often it looks at the mode while the mode has no generator.
-    static constexpr int kStandbyMs = 100;
-
     LightingThread(LightingHost& host, KeyboardLightingParts parts,
                    const Clock& clock = SteadyClock::Instance());
     ~LightingThread() { Stop(); }
@@ -58,11 +57,14 @@ public:
     // Signals the thread and waits for it; it ends within one pass.
     void Stop();
     bool IsRunning() const { return m_worker.IsRunning(); }
+    // Something the thread stands by on changed: it looks again at once.
+    void Wake() { m_worker.Wake(); }
 
     // One pass at clock time nowMs: counts the ticks, runs the generator's steps that are due,
     // then lays the per-key overlay and a game's event over them. Returns how many milliseconds the
     // loop may sleep: until the next step or overlay change, but at least a frame after a drawn
-    // pass (steps due meanwhile run together on the next pass).
+    // pass (steps due meanwhile run together on the next pass); PacedThread::kUntilWoken while
+    // it stands by.
     int RunPass(uint64_t nowMs);
 
 private:

@@ -14,17 +14,17 @@ void MousePreviewThread::Start() {
     m_worker.Stop();
     m_counting = false;
     m_steps = 0;
-    m_worker.Start([this] { return Wake(); }, "MS灯光线程设定退出");
+    m_worker.Start([this] { return NextPass(); }, "MS灯光线程设定退出");
 }
 
 void MousePreviewThread::Stop() {
     m_worker.Stop();
 }
 
-int MousePreviewThread::Wake() {
+int MousePreviewThread::NextPass() {
     if (!m_host.IsChannelOpen() || !m_host.AreFramesWanted()) {
         m_counting = false;
-        return kStandbyMs;
+        return PacedThread::kUntilWoken;
     }
     if (m_host.IsLightingHeld()) return kHeldMs;
     const uint64_t nowMs = m_clock.NowMs();
@@ -32,7 +32,8 @@ int MousePreviewThread::Wake() {
     // Sleep until the next frame is due rather than looking every millisecond.
     const uint64_t period = MousePreviewEffects::FramePeriod(m_host.CurrentLightInfo().speed);
     const uint64_t dueMs = m_ticks.TimeOfTick(period > m_steps ? period - m_steps : 1);
-    return static_cast<int>(std::clamp<uint64_t>(dueMs > nowMs ? dueMs - nowMs : 1, 1, kStandbyMs));
+    return static_cast<int>(
+        std::clamp<uint64_t>(dueMs > nowMs ? dueMs - nowMs : 1, 1, kLongestWaitMs));
 }
 
 bool MousePreviewThread::RunPass(uint64_t nowMs) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse's preview worker: steps the current effect into the LED colours of the mouse
-// picture while the channel is open.
+// picture while the channel is open and the picture is wanted; else it sleeps until woken.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,8 @@ namespace vestra {
 
 class MousePreviewThread {
 public:
-    static constexpr int kStandbyMs = 100;  // while the channel is closed
-    static constexpr int kHeldMs = 16;      // while synchronised lighting holds the LEDs
+    static constexpr int kHeldMs = 16;          // while synchronised lighting holds the LEDs
+    static constexpr int kLongestWaitMs = 100;  // between looks at the speed
 
     MousePreviewThread(LightingHost& host, KeyColourBuffer& leds, MousePreviewEffects& effects,
                        std::mutex& effectLock, const Clock& clock = SteadyClock::Instance());
@@ -31,15 +31,18 @@ public:
     // Signals the thread and waits for it; it ends within one pass.
     void Stop();
     bool IsRunning() const { return m_worker.IsRunning(); }
+    // The channel opened or the picture became wanted: the thread looks again at once.
+    void Wake() { m_worker.Wake(); }
+
+    // What the thread does each time it wakes: a pass at the clock's time. Returns how long to
+    // sleep, PacedThread::kUntilWoken while the channel is closed or the picture not wanted.
+    int NextPass();
 
     // One pass at clock time nowMs: counts the 2 ms steps and runs a frame when the speed's
     // period is reached. True when a frame was drawn.
     bool RunPass(uint64_t nowMs);
 
 private:
-    // What the thread does each time it wakes; returns how long to sleep.
-    int Wake();
-
     LightingHost& m_host;
     KeyColourBuffer& m_leds;
     MousePreviewEffects& m_effects;

@@ -22,7 +22,7 @@ void PadLightingThread::Stop() {
 int PadLightingThread::RunPass(uint64_t nowMs) {
     if (!m_host.IsChannelOpen() || !m_host.AreFramesWanted()) {
         m_counting = false;
-        return kStandbyMs;
+        return PacedThread::kUntilWoken;
     }
     // Synchronised lighting drives the colours meanwhile.
     if (m_host.IsLightingHeld()) {

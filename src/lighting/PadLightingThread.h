@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The lighting worker of the mouse pad and the headset: a pass of their effects every other
-// millisecond (run a frame's worth at a time), with the per-light overlay laid over what it drew.
+// millisecond (run a frame's worth at a time), with the per-light overlay laid over what it drew;
+// while the channel is closed or nobody takes the frames it sleeps until woken.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,6 @@ public:
     static constexpr int kPassMs = 2;   // the step periods are counted in these passes
     static constexpr int kWakeMs = 16;  // how often the thread looks: one frame
     static constexpr uint64_t kMaxPassesPerWake = 64;
-    static constexpr int kStandbyMs = 100;  // while the channel is closed
 
     // exitLine is written to the debug output when the thread ends.
     PadLightingThread(LightingHost& host, PadLightingParts parts, const char* exitLine,
@@ -40,8 +40,11 @@ public:
     void Start();
     void Stop();
     bool IsRunning() const { return m_worker.IsRunning(); }
+    // The channel opened or the frames became wanted: the thread looks again at once.
+    void Wake() { m_worker.Wake(); }
 
-    // The passes due at clock time nowMs; returns how long to wait before looking again.
+    // The passes due at clock time nowMs; returns how long to wait before looking again, or
+    // PacedThread::kUntilWoken.
     int RunPass(uint64_t nowMs);
 
 private:

@@ -50,7 +50,7 @@ void SyncLighting::Stop() {
 int SyncLighting::RunPass(uint64_t nowMs) {
     if (!m_target.IsSyncActive()) {
         m_counting = false;
-        return kInactiveWaitMs;
+        return PacedThread::kUntilWoken;
     }
     if (!m_counting) {
         m_ticks.Restart(nowMs);

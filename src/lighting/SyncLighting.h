@@ -42,7 +42,6 @@ public:
 
 class SyncLighting {
 public:
-    static constexpr int kInactiveWaitMs = 1000;
     static constexpr int kIdleWaitMs = 100;  // for a mode that runs nothing
 
     explicit SyncLighting(SyncLightingTarget& target, const Clock& clock = SteadyClock::Instance());
@@ -59,10 +58,13 @@ public:
     // Signals the thread and waits for it; it ends within one pass.
     void Stop();
     bool IsRunning() const { return m_worker.IsRunning(); }
+    // A device joined or left, or a channel opened: the thread looks again at once.
+    void Wake() { m_worker.Wake(); }
 
     // One pass at clock time nowMs: while synchronisation is active, counts 2 ms ticks and runs
     // a step of the mode each time the count reaches the speed's threshold, sending its colour.
-    // Returns how many milliseconds the loop may sleep before the next pass is due.
+    // Returns how many milliseconds the loop may sleep before the next pass is due;
+    // PacedThread::kUntilWoken while synchronisation is not active.
     int RunPass(uint64_t nowMs);
 
     // One step of the mode of settings; the colour it sends.

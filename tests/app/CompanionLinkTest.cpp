@@ -115,6 +115,23 @@ TEST_F(DesktopLinkTest, GameDeathReachesTheKeyboardOnlyWhileAwake) {
                           app::CompanionLink::kGameEventMs + 2000));
 }
 
+TEST_F(DesktopLinkTest, TheAudioLightingStartsTheCaptureAsSoonAsTheKeyboardShowsIt) {
+    // No sound server answers: a capture that starts says so on the lighting panel.
+    setenv("PULSE_SERVER", "unix:/nonexistent/pulse/native", 1);
+    StartLink();
+    QWidget* notice = m_window->FindControl("audio_capture_notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->property("textid").isNull()) << "nothing records before the mode";
+
+    profile::LightInfoRecord light = m_keyboard->LightInfo();
+    light.mode = 29;
+    m_keyboard->SetLightInfo(light);
+    EXPECT_TRUE(PumpUntil([notice] {
+        return notice->property("textid").toString() == "audio_capture_unavailable_text";
+    }));
+    unsetenv("PULSE_SERVER");
+}
+
 TEST_F(DesktopLinkTest, UpdateStatusReachesTheOpenSettingsWindow) {
     StartLink();
     // Nobody to take it: nothing happens.

@@ -220,6 +220,12 @@ TEST_F(MainWindowTest, PicturesAreWorkedOutOnlyWhileTheWindowIsShown) {
     EXPECT_TRUE(shown(false));
     m_window->RestoreAndRaise();
     EXPECT_TRUE(shown(true));
+    m_window->showMinimized();
+    EXPECT_TRUE(shown(false)) << "minimised";
+    m_window->RestoreAndRaise();
+    EXPECT_TRUE(shown(true));
+    Click("closebtn");
+    EXPECT_TRUE(shown(false)) << "closed to the tray (or the task bar without one)";
 }
 
 }  // namespace

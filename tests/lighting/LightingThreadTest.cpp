@@ -129,7 +129,7 @@ TEST_F(LightingThreadTest, StandsByWhileClosedHeldOrIdle) {
     SetMode(kModeSpectrum, 4);
     host.open = false;
     EXPECT_EQ(Drive(1000, 500), 0);
-    EXPECT_EQ(thread.RunPass(2000), LightingThread::kStandbyMs);
+    EXPECT_EQ(thread.RunPass(2000), PacedThread::kUntilWoken);
 
     host.open = true;
     host.held = true;
@@ -143,9 +143,49 @@ TEST_F(LightingThreadTest, StandsByWhileClosedHeldOrIdle) {
     EXPECT_EQ(host.frames, 1);
     EXPECT_EQ(colours.Get(0).green, kHueWheel[1].green);
 
-    SetMode(19, 4);  // no generator: nothing to draw, the mode is looked at again later
-    EXPECT_EQ(thread.RunPass(9100), LightingThread::kStandbyMs);
+    SetMode(19, 4);  // no generator: nothing to draw until the mode changes
+    EXPECT_EQ(thread.RunPass(9100), PacedThread::kUntilWoken);
     EXPECT_EQ(host.frames, 1);
+}
+
+// Woken after minutes of standing by, the thread draws the effect from where it stopped: one
+// step when the first is due, not the steps of the minutes it slept.
+TEST_F(LightingThreadTest, AWakeAfterALongSleepComputesNoBurstOfSteps) {
+    constexpr uint64_t kTenMinutes = 10 * 60 * 1000;
+    struct Case {
+        const char* why;
+        std::function<void(FakeHost&)> standBy;
+        std::function<void(FakeHost&)> wake;
+    };
+    const Case cases[] = {
+        {"frames not wanted", [](FakeHost& h) { h.wanted = false; },
+         [](FakeHost& h) { h.wanted = true; }},
+        {"channel closed", [](FakeHost& h) { h.open = false; }, [](FakeHost& h) { h.open = true; }},
+        {"a mode without a generator", [](FakeHost& h) { h.light.mode = 19; },
+         [](FakeHost& h) { h.light.mode = kModeSpectrum; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        FakeHost fresh;
+        fresh.light.mode = kModeSpectrum;
+        fresh.light.speed = 4;  // a step every two ticks
+        fresh.light.direction = 1;
+        KeyColourBuffer frame(kKeyPositions);
+        KeyboardEffects spectrum(1);
+        LightingThread worker(fresh, {frame, spectrum, overlay, game, effectLock}, clock);
+        worker.RunPass(1000);
+        worker.RunPass(1004);
+        ASSERT_EQ(SpectrumSteps(frame), 1);
+
+        c.standBy(fresh);
+        EXPECT_EQ(worker.RunPass(1010), PacedThread::kUntilWoken);
+        c.wake(fresh);
+        const uint64_t woken = 1010 + kTenMinutes;
+        EXPECT_EQ(worker.RunPass(woken), 4) << "the next step is two ticks after the wake";
+        EXPECT_EQ(SpectrumSteps(frame), 1);
+        worker.RunPass(woken + 4);
+        EXPECT_EQ(SpectrumSteps(frame), 2);
+    }
 }
 
 TEST_F(LightingThreadTest, OverlayIsLaidOverEveryStepAndOverIdleModes) {
@@ -242,7 +282,7 @@ TEST_F(LightingThreadTest, NothingIsDrawnWhileNobodyTakesTheFrames) {
     SetMode(kModeSpectrum, 4);
     host.wanted = false;
     EXPECT_EQ(Drive(1000, 1000), 0);
-    EXPECT_EQ(thread.RunPass(2001), LightingThread::kStandbyMs);
+    EXPECT_EQ(thread.RunPass(2001), PacedThread::kUntilWoken);
     host.wanted = true;
     EXPECT_GT(Drive(2100, 100), 0);
 }

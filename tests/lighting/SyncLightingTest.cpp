@@ -112,7 +112,7 @@ TEST_F(SyncLightingTest, BlinkingTogglesAfterTheSpeedThresholdTimesTwoHundredMs)
 TEST_F(SyncLightingTest, SendsNothingWhileInactiveOrInAModeThatRunsNothing) {
     sync.SetSettings(Settings(kSyncSteady, 4, 4, 1, 0));
     target.active = false;
-    EXPECT_EQ(sync.RunPass(1000), SyncLighting::kInactiveWaitMs);
+    EXPECT_EQ(sync.RunPass(1000), PacedThread::kUntilWoken);
     EXPECT_TRUE(target.sent.empty());
 
     target.active = true;

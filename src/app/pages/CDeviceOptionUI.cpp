@@ -25,6 +25,8 @@ constexpr int kIconRefreshCableMs = 250;
 constexpr int kIconRefreshReceiverMs = 500;
 constexpr int kFirstPowerPollMs = 50;
 constexpr int kPowerPollMs = 5000;
+// Out of sight the battery is still read, for the other programs that show it, but seldom.
+constexpr int kHiddenPowerPollMs = 60000;
 constexpr int kLinkPollMs = 2000;
 
 constexpr int kTimerIds[] = {
@@ -236,11 +238,18 @@ void CDeviceOptionUI::OnTimer(int id) {
     }
 }
 
+void CDeviceOptionUI::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_connected || !ChannelOpen()) return;
+    if (!IsTimerActive(kTimerIconRefresh)) StartTimer(kTimerIconRefresh, kFirstIconRefreshMs);
+    if (HasPowerDisplay()) StartTimer(kTimerPower, kFirstPowerPollMs);
+}
+
 void CDeviceOptionUI::OnIconRefresh() {
     if (m_device && m_iconControl && IsSelectedTab()) {
         m_iconControl->update();
     }
-    if (ChannelOpen()) {
+    if (ChannelOpen() && isVisible()) {
         StartTimer(kTimerIconRefresh,
                    ReceiverMode() ? kIconRefreshReceiverMs : kIconRefreshCableMs);
     }
@@ -260,6 +269,7 @@ void CDeviceOptionUI::OnConnect() {
     }
     if (receiver) emit LinkStateChanged(this, true);
     m_device->OnConnected();
+    m_connected = true;
     m_linkFailures = 0;
     StartTimer(kTimerIconRefresh, kFirstIconRefreshMs);
     if (HasPowerDisplay() && ChannelOpen()) StartTimer(kTimerPower, kFirstPowerPollMs);
@@ -269,7 +279,8 @@ void CDeviceOptionUI::OnConnect() {
 void CDeviceOptionUI::OnPowerPoll() {
     if (!m_device) return;
     m_device->ReadPowerStatus();
-    if (HasPowerDisplay()) StartTimer(kTimerPower, kPowerPollMs);
+    // The battery gives no sign when it changes: it is asked again, often while it can be seen.
+    if (HasPowerDisplay()) StartTimer(kTimerPower, isVisible() ? kPowerPollMs : kHiddenPowerPollMs);
 }
 
 void CDeviceOptionUI::OnLinkPoll() {

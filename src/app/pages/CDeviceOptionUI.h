@@ -112,6 +112,12 @@ signals:
     // shows or hides this entry's tab.
     void LinkStateChanged(vestra::app::CDeviceOptionUI* tab, bool shown);
 
+protected:
+    // The icon and the power display are worth refreshing often only while they can be seen:
+    // while the entry is hidden (with the window, in the tray) the icon is not refreshed and the
+    // power is read once a minute; shown again, both start at once.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void ApplyIcons();
     bool ReceiverMode() const;
@@ -137,6 +143,7 @@ private:
     QString m_powerName;
     int m_powerIndex = -1;
     bool m_shown = true;
+    bool m_connected = false;  // the device was read: its icon and power are refreshed
     int m_linkFailures = 0;
     std::map<int, QTimer*> m_timers;
 };

@@ -381,6 +381,10 @@ void DevicePage::ShowSaveFailure(const std::string& failure) {
     OnPageThread([this, text = QString::fromStdString(failure)] { emit SaveFailed(text); });
 }
 
+void DevicePage::OnLightStateChanged() {
+    OnPageThread([this] { emit LightStateChanged(); });
+}
+
 void DevicePage::ScheduleSettingsRead(int delayMs) {
     OnPageThread([this, delayMs] {
         QTimer::singleShot(std::max(0, delayMs), this,

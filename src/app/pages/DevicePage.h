@@ -94,6 +94,7 @@ public:
     void ShowPowerStatus(const protocol::PowerStatus& status) override;
     void ShowSelectedKey(int key) override;
     void ShowSaveFailure(const std::string& failure) override;
+    void OnLightStateChanged() override;
 
 signals:
     // Byte 4 of a power status block, for the main window's power message.
@@ -102,6 +103,8 @@ signals:
     void SelectedKeyShown(int key);
     // The profile could not be saved ("<file>: <reason>"), for the main window's message.
     void SaveFailed(const QString& failure);
+    // The device's light state changed (its mode, for one).
+    void LightStateChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -234,6 +234,7 @@ void CHalvorinKeyboardDevice::ShowGameEvent(GameEvent event) {
     if (!m_game.Shown()) m_coloursBeforeGame = ColourBuffer().Snapshot();
     m_game.Begin(event, SteadyClock::Instance().NowMs());
     m_gameShown = true;
+    WakeLighting();
 }
 
 void CHalvorinKeyboardDevice::EndGameEvent() {
@@ -289,6 +290,7 @@ void CHalvorinKeyboardDevice::RefreshView() {
         std::lock_guard lock(m_effectLock);
         m_overlay.Load(entries, SteadyClock::Instance().NowMs());
     }
+    WakeLighting();
     SaveProfile();
 }
 
@@ -328,6 +330,7 @@ int CHalvorinKeyboardDevice::OnConnected() {
 int CHalvorinKeyboardDevice::ReadSettingsFromDevice() {
     // Whatever held the lighting (synchronised lighting) lets go when the device is read.
     Channel().SetLightingHold(false);
+    WakeLighting();
     if (Modes().Codes().empty()) LoadDeviceConfig();
     if (!Channel().IsOpen()) return protocol::RESULT_CLOSED;
 

@@ -101,6 +101,7 @@ public:
     void SelectKey(int key) override;
     void FeedAudioLevels(std::span<const int32_t> levels) override;
     void FeedAudioBands(std::span<const int32_t> bands) override;
+    void WakeLighting() override { m_lightingThread.Wake(); }
 
 private:
     profile::CBasicProfiledata* ProfileData() override { return &m_profile; }

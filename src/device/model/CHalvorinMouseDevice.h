@@ -110,6 +110,7 @@ public:
     void LoadDeviceConfig() override;
     void SetLightInfo(const profile::LightInfoRecord& light) override;
     void SelectKey(int key) override;
+    void WakeLighting() override { m_previewThread.Wake(); }
 
 private:
     profile::CBasicProfiledata* ProfileData() override { return &m_profile; }

@@ -113,8 +113,12 @@ bool CHalvorinUSBDevice::SaveProfile() {
     return false;
 }
 
+void CHalvorinUSBDevice::SetPictureShown(bool shown) {
+    if (m_pictureShown.exchange(shown) != shown) WakeLighting();
+}
+
 int CHalvorinUSBDevice::SetHostLightControl(bool on) {
-    m_hostLightControl = on;
+    if (m_hostLightControl.exchange(on) != on) WakeLighting();
     // Turning it off only stops the host: the keyboard goes back to its own effect by itself.
     if (on && m_kind == hid::DeviceKind::Keyboard) {
         return m_channel.HostLightControl();
@@ -138,8 +142,14 @@ profile::AudioLightRecord CHalvorinUSBDevice::AudioLightInfo() const {
 }
 
 profile::LightInfoRecord CHalvorinUSBDevice::SwapLightInfo(const profile::LightInfoRecord& light) {
-    std::lock_guard lock(m_lightLock);
-    return std::exchange(m_lightInfo, light);
+    profile::LightInfoRecord old;
+    {
+        std::lock_guard lock(m_lightLock);
+        old = std::exchange(m_lightInfo, light);
+    }
+    WakeLighting();
+    if (DeviceView* view = View()) view->OnLightStateChanged();
+    return old;
 }
 
 uint32_t CHalvorinUSBDevice::ButtonTint(const protocol::KeyColour& colour) {

@@ -85,10 +85,14 @@ public:
     // Switching it on tells a keyboard to take its colours from the host.
     int SetHostLightControl(bool on);
     bool HostLightControl() const { return m_hostLightControl; }
-    // Whether the device's page can be seen (the window is not hidden in the tray): effects
-    // that only the page shows are not worked out meanwhile.
-    void SetPictureShown(bool shown) { m_pictureShown = shown; }
+    // Whether the device's page can be seen (the window is neither hidden in the tray nor
+    // minimised): effects that only the page shows are not worked out meanwhile.
+    void SetPictureShown(bool shown);
     bool PictureShown() const { return m_pictureShown; }
+    // Something the lighting threads stand by on changed (the channel opened, synchronised
+    // lighting let go, the picture came back, the light state or its overlay changed): they
+    // look again at once instead of sleeping on. The kinds wake the threads they run.
+    virtual void WakeLighting() {}
     // Whether the user is at the window: it became active, or the pointer entered it.
     void SetWindowActive(bool active) { m_windowActive = active; }
     bool WindowActive() const { return m_windowActive; }

@@ -46,9 +46,12 @@ void CZoneLightDevice::RefreshView() {
     const std::vector<profile::LightListEntry> entries = profile.GetLightList();
     std::vector<profile::LightStep> steps = profile.GetCustomLightSteps();
     const uint64_t now = m_clock.NowMs();
-    std::lock_guard lock(m_effectLock);
-    m_overlay.Load(entries, now);
-    m_effects.SetSteps(std::move(steps), now);
+    {
+        std::lock_guard lock(m_effectLock);
+        m_overlay.Load(entries, now);
+        m_effects.SetSteps(std::move(steps), now);
+    }
+    WakeLighting();
 }
 
 void CZoneLightDevice::SetLightInfo(const profile::LightInfoRecord& light) {
@@ -76,6 +79,7 @@ void CZoneLightDevice::RefreshPanels() {
 int CZoneLightDevice::ReadSettingsFromDevice() {
     // Whatever held the lighting (synchronised lighting) lets go when the device is read.
     Channel().SetLightingHold(false);
+    WakeLighting();
     if (Modes().Codes().empty()) LoadDeviceConfig();
     if (!Channel().IsOpen()) return protocol::RESULT_CLOSED;
     uint8_t slot = 0;

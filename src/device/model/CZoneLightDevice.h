@@ -52,6 +52,7 @@ public:
     // The lighting panel's light state: into the profile and the light state, which bytes 1-8
     // of the next write carry.
     void SetLightInfo(const profile::LightInfoRecord& light) override;
+    void WakeLighting() override { m_lightingThread.Wake(); }
 
 protected:
     CZoneLightDevice(hid::DeviceKind kind, hid::HidBackend& backend, const Clock& clock);

@@ -176,6 +176,8 @@ void DeviceManager::SetSyncMember(CHalvorinUSBDevice& device, bool member) {
     managed->syncMember = member;
     // The device's own lighting steps aside while the shared colour drives it.
     device.Channel().SetLightingHold(member);
+    device.WakeLighting();
+    m_sync.Wake();
 }
 
 bool DeviceManager::IsSyncMember(const CHalvorinUSBDevice& device) const {
@@ -322,6 +324,9 @@ void DeviceManager::AttachConfiguration(const InterfaceSlots& slotTable, size_t 
     const protocol::Link link = receiver ? protocol::Link::Receiver : protocol::Link::Cable;
     if (channel.Attach(link, entry.devicePath)) {
         managed->lock = std::move(lock);
+        // The lighting threads stand by while the channel is closed.
+        device.WakeLighting();
+        m_sync.Wake();
         if (std::optional<InterfaceEntry> identity = slotTable.ConfigurationEntryOf(slot)) {
             device.SetIdentity(*identity);
         }
@@ -404,6 +409,8 @@ void DeviceManager::SwitchLink(ManagedDevice& managed, const InterfaceSlots& slo
     }
     if (!channel.Attach(target, path)) return;
     managed.lock = std::move(lock);
+    device.WakeLighting();
+    m_sync.Wake();
     managed.link = target;
     const hid::DeviceKindRow* row = KindRow(managed.kind);
     const bool wireless = row && row->wireless;

@@ -34,6 +34,8 @@ public:
     virtual void ShowSelectedKey(int /*key*/) {}
     // The profile could not be saved ("<file>: <reason>"); the edit was not sent to the device.
     virtual void ShowSaveFailure(const std::string& /*failure*/) {}
+    // The light state (mode, speed, colours) changed: what follows the device's mode looks again.
+    virtual void OnLightStateChanged() {}
 };
 
 }  // namespace vestra::model

@@ -80,6 +80,25 @@ TEST_F(DeviceOptionTest, ReceiverLinkDownKeepsTabHiddenAndRetriesThenConnectsOnc
     EXPECT_EQ(m_tab.TimerInterval(CDeviceOptionUI::kTimerLinkPoll), 2000);
 }
 
+TEST_F(DeviceOptionTest, IconAndPowerAreRefreshedOftenOnlyWhileTheEntryCanBeSeen) {
+    m_tab.OnTimer(CDeviceOptionUI::kTimerConnect);  // the link is up: read, refreshes started
+    ASSERT_TRUE(m_tab.IsTimerActive(CDeviceOptionUI::kTimerPower));
+    // Hidden (so is the window in the tray): the icon stops, the power is read once a minute.
+    m_tab.OnTimer(CDeviceOptionUI::kTimerIconRefresh);
+    m_tab.OnTimer(CDeviceOptionUI::kTimerPower);
+    EXPECT_FALSE(m_tab.IsTimerActive(CDeviceOptionUI::kTimerIconRefresh));
+    EXPECT_TRUE(m_tab.IsTimerActive(CDeviceOptionUI::kTimerPower));
+    EXPECT_EQ(m_tab.TimerInterval(CDeviceOptionUI::kTimerPower), 60000);
+
+    m_tab.SetShown(true);
+    EXPECT_EQ(m_tab.TimerInterval(CDeviceOptionUI::kTimerIconRefresh), 5);
+    EXPECT_TRUE(m_tab.IsTimerActive(CDeviceOptionUI::kTimerPower));
+    EXPECT_EQ(m_tab.TimerInterval(CDeviceOptionUI::kTimerPower), 50) << "the battery at once";
+    m_tab.OnTimer(CDeviceOptionUI::kTimerPower);
+    EXPECT_EQ(m_tab.TimerInterval(CDeviceOptionUI::kTimerPower), 5000);
+    EXPECT_TRUE(m_tab.IsTimerActive(CDeviceOptionUI::kTimerPower));
+}
+
 TEST_F(DeviceOptionTest, LinkPollHidesAShownTabWhenTheLinkDrops) {
     QSignalSpy linkChanges(&m_tab, &CDeviceOptionUI::LinkStateChanged);
     m_tab.SetShown(true);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,37 @@ TEST_F(KeyboardSettingsTest, OnConnectedLoadsRefreshesAndRunsTheLighting) {
     device.reset();
     log.Stop();
     EXPECT_GT(log.Count("KB灯光线程设定退出"), 0);
+}
+
+// The lighting thread of a keyboard nobody looks at stands by until woken: each change that
+// gives its frames a taker wakes it, and frames come again.
+TEST_F(KeyboardSettingsTest, WhatGivesTheFramesATakerWakesTheStandingByThread) {
+    struct Case {
+        const char* what;
+        std::function<void(CHalvorinKeyboardDevice&)> change;
+    };
+    const Case cases[] = {
+        {"the picture is shown again", [](auto& keyboard) { keyboard.SetPictureShown(true); }},
+        {"a mode only the host colours",
+         [](auto& keyboard) {
+             profile::LightInfoRecord light = keyboard.LightInfo();
+             light.mode = kModeAudio;
+             keyboard.SetLightInfo(light);
+         }},
+        {"a game's event", [](auto& keyboard) { keyboard.ShowGameEvent(GameEvent::Death); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        device.reset();
+        device = std::make_unique<CHalvorinKeyboardDevice>(*backend);
+        device->AttachView(&view);
+        device->SetPictureShown(false);  // in the tray, with the factory wave the keyboard draws
+        OpenCable();
+        ASSERT_EQ(device->OnConnected(), protocol::RESULT_OK);
+        const int before = view.Read([&] { return view.frames; });
+        c.change(*device);
+        EXPECT_TRUE(view.WaitFor([&] { return view.frames > before; }));
+    }
 }
 
 }  // namespace
