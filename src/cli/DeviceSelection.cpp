@@ -97,9 +97,12 @@ void KeepNamedDemoProducts(const CliContext& context, const hid::InterfaceSlots&
     });
 }
 
-std::optional<std::vector<SelectedDevice>> ConnectedDevices(const CliContext& context,
-                                                            int& exitCode) {
-    hid::InterfaceSlots slots;
+namespace {
+
+// One discovery pass: the slots of supported interfaces, sorted, the demo products the command
+// line names only; nothing (exit 1, said why) when the interfaces cannot be listed.
+std::optional<hid::DiscoveryResult> Discover(const CliContext& context, hid::InterfaceSlots& slots,
+                                             int& exitCode) {
     hid::HidInterface probe;
     hid::DiscoveryResult found = hid::RunDiscoveryPass(slots, probe);
     if (!found.enumerated) {
@@ -109,7 +112,17 @@ std::optional<std::vector<SelectedDevice>> ConnectedDevices(const CliContext& co
     }
     std::sort(found.claimed.begin(), found.claimed.end());
     KeepNamedDemoProducts(context, slots, found.claimed);
-    return CommandableDevices(slots, found.claimed);
+    return found;
+}
+
+}  // namespace
+
+std::optional<std::vector<SelectedDevice>> ConnectedDevices(const CliContext& context,
+                                                            int& exitCode) {
+    hid::InterfaceSlots slots;
+    const std::optional<hid::DiscoveryResult> found = Discover(context, slots, exitCode);
+    if (!found) return std::nullopt;
+    return CommandableDevices(slots, found->claimed);
 }
 
 const char* KindWord(DeviceKind kind) {
@@ -162,21 +175,14 @@ std::optional<SelectedDevice> SelectDevice(const CliContext& context, int& exitC
     }
 
     hid::InterfaceSlots slots;
-    hid::HidInterface probe;
-    hid::DiscoveryResult found = hid::RunDiscoveryPass(slots, probe);
-    if (!found.enumerated) {
-        context.PrintError("cannot list the HID interfaces of this machine");
-        exitCode = 1;
-        return std::nullopt;
-    }
-    std::sort(found.claimed.begin(), found.claimed.end());
-    KeepNamedDemoProducts(context, slots, found.claimed);
-    std::vector<SelectedDevice> devices = CommandableDevices(slots, found.claimed);
+    const std::optional<hid::DiscoveryResult> found = Discover(context, slots, exitCode);
+    if (!found) return std::nullopt;
+    std::vector<SelectedDevice> devices = CommandableDevices(slots, found->claimed);
     exitCode = 1;
 
     if (wantedSlot) {
-        if (std::find(found.claimed.begin(), found.claimed.end(), *wantedSlot) ==
-            found.claimed.end()) {
+        if (std::find(found->claimed.begin(), found->claimed.end(), *wantedSlot) ==
+            found->claimed.end()) {
             context.PrintError("no supported interface holds slot " + word +
                                "; `vestractl list` shows the slots");
             return std::nullopt;
@@ -199,7 +205,7 @@ std::optional<SelectedDevice> SelectDevice(const CliContext& context, int& exitC
     }
 
     if (devices.empty()) {
-        context.PrintError(found.unopenable.empty()
+        context.PrintError(found->unopenable.empty()
                                ? "No supported device is connected."
                                : "a supported device is present but cannot be opened; "
                                  "`vestractl list` says how to fix it");

@@ -128,7 +128,7 @@ void CDeviceProfileUI::Refresh() {
 
 bool CDeviceProfileUI::Notify(const ui::Notification& notification) {
     QWidget* sender = notification.sender;
-    if (!sender || !m_content->isAncestorOf(sender)) return false;
+    if (!ComesFromWithin(m_content, notification)) return false;
     using ui::NotifyType;
     if (notification.type == NotifyType::ItemSelect && sender == m_combo) {
         if (m_nameEdit) m_nameEdit->setText(m_combo->currentText());

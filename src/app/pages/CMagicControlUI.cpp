@@ -26,7 +26,7 @@ CMagicControlUI::CMagicControlUI(model::CHalvorinHS6533Device& headset, QWidget*
 
 bool CMagicControlUI::Notify(const ui::Notification& notification) {
     QWidget* sender = notification.sender;
-    if (!m_content || !sender || !m_content->isAncestorOf(sender) ||
+    if (!ComesFromWithin(m_content, notification) ||
         notification.type != ui::NotifyType::SelectChanged) {
         return false;
     }

@@ -30,7 +30,7 @@ CVoice6533ControlUI::CVoice6533ControlUI(model::CHalvorinHS6533Device& headset, 
 
 bool CVoice6533ControlUI::Notify(const ui::Notification& notification) {
     QWidget* sender = notification.sender;
-    if (!m_content || !sender || !m_content->isAncestorOf(sender)) return false;
+    if (!ComesFromWithin(m_content, notification)) return false;
     const QString name = sender->objectName();
     const std::optional<ui::IndexedName> indexed = ui::SplitIndexedName(name.toStdString());
     const std::string prefix = indexed ? indexed->prefix : std::string();

@@ -22,7 +22,7 @@ MousePageControls::MousePageControls(model::CHalvorinMouseDevice& mouse, QWidget
 
 bool MousePageControls::Notify(const ui::Notification& notification) {
     QWidget* sender = notification.sender;
-    if (!m_content || !sender || !m_content->isAncestorOf(sender)) return false;
+    if (!ComesFromWithin(m_content, notification)) return false;
     const std::optional<ui::IndexedName> indexed =
         ui::SplitIndexedName(sender->objectName().toStdString());
     if (!indexed) return false;

@@ -22,4 +22,8 @@ int PanelContext::ShowMessage(const QString& text, ButtonMode buttons, TextKind 
                                 kind, buttons);
 }
 
+bool ComesFromWithin(const QWidget* content, const ui::Notification& notification) {
+    return content && notification.sender && content->isAncestorOf(notification.sender);
+}
+
 }  // namespace vestra::app

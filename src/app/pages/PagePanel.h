@@ -27,6 +27,10 @@ struct PanelContext {
                     TextKind kind = TextKind::LanguageId) const;
 };
 
+// Whether the notification comes from a control inside content (null content: none does); a
+// panel takes only the notifications of its own controls.
+bool ComesFromWithin(const QWidget* content, const ui::Notification& notification);
+
 class PagePanel {
 public:
     virtual ~PagePanel() = default;
